@@ -4,12 +4,14 @@
 #include "win32/FaultInjection.h"
 #include "win32/PathMapper.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <cwctype>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace win32 {
 
@@ -327,6 +329,77 @@ unsigned GetDriveTypeW(LPCWSTR pszRoot)
     const bool bDrive = (strRoot.size() == 2 || (strRoot.size() == 3 && (strRoot[2] == L'\\' || strRoot[2] == L'/')))
         && strRoot[1] == L':' && std::iswalpha(strRoot[0]);
     return bDrive && IsNativeFolder(MapPath(strRoot)) ? DRIVE_FIXED : DRIVE_NO_ROOT_DIR;
+}
+
+DWORD GetFullPathNameW(LPCWSTR pszPath, DWORD nBufferLength, LPWSTR pszBuffer, LPWSTR* ppFilePart)
+{
+    std::wstring strPath = pszPath ? pszPath : L"";
+    if (strPath.empty())
+    {
+        SetLastError(ERROR_INVALID_NAME);
+        return 0;
+    }
+    std::replace(strPath.begin(), strPath.end(), L'/', L'\\');
+    std::wstring strRoot;
+    size_t nStart = 0;
+    if (strPath.size() >= 2 && strPath[1] == L':')
+    {
+        strRoot = strPath.substr(0, 2) + L"\\";
+        nStart = 2;
+    }
+    else if (strPath[0] == L'\\')
+    {
+        strRoot = L"\\";
+    }
+    else
+    {
+        char szFolder[4096];
+        const std::string strCurrent = ::getcwd(szFolder, sizeof szFolder) ? szFolder : "/";
+        const std::string strDrives = DriveRoot() + "/";
+        std::wstring strCurrentWindows;
+        if (strCurrent.compare(0, strDrives.size(), strDrives) == 0 && strCurrent.size() > strDrives.size()
+            && (strCurrent.size() == strDrives.size() + 1 || strCurrent[strDrives.size() + 1] == '/'))
+            strCurrentWindows = FromUtf8(strCurrent.substr(strDrives.size(), 1) + ":" + strCurrent.substr(strDrives.size() + 1));
+        else
+            strCurrentWindows = FromUtf8(strCurrent);
+        std::replace(strCurrentWindows.begin(), strCurrentWindows.end(), L'/', L'\\');
+        strPath = strCurrentWindows + L"\\" + strPath;
+        return GetFullPathNameW(strPath.c_str(), nBufferLength, pszBuffer, ppFilePart);
+    }
+
+    std::vector<std::wstring> kComponents;
+    for (size_t nPos = nStart; nPos <= strPath.size();)
+    {
+        size_t nEnd = strPath.find(L'\\', nPos);
+        if (nEnd == std::wstring::npos)
+            nEnd = strPath.size();
+        const std::wstring strComponent = strPath.substr(nPos, nEnd - nPos);
+        if (strComponent == L"..")
+        {
+            if (!kComponents.empty())
+                kComponents.pop_back();
+        }
+        else if (!strComponent.empty() && strComponent != L".")
+        {
+            kComponents.push_back(strComponent);
+        }
+        nPos = nEnd + 1;
+    }
+    std::wstring strFull = strRoot;
+    for (size_t i = 0; i < kComponents.size(); ++i)
+        strFull += (i ? L"\\" : L"") + kComponents[i];
+    const bool bTrailing = strPath.back() == L'\\' && !kComponents.empty();
+    if (bTrailing)
+        strFull += L'\\';
+    const DWORD dwLength = static_cast<DWORD>(strFull.size());
+    if (!pszBuffer || nBufferLength <= dwLength)
+        return dwLength + 1;
+    std::copy(strFull.begin(), strFull.end(), pszBuffer);
+    pszBuffer[dwLength] = L'\0';
+    if (ppFilePart)
+        *ppFilePart = (bTrailing || kComponents.empty()) ? nullptr : pszBuffer + (dwLength - kComponents.back().size());
+    SetLastError(ERROR_SUCCESS);
+    return dwLength;
 }
 
 int _wfopen_s(FILE** ppFile, LPCWSTR pszPath, LPCWSTR pszMode)

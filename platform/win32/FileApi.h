@@ -111,6 +111,16 @@ BOOL SetFileAttributesW(LPCWSTR pszPath, DWORD dwAttributes);
 // DRIVE_NO_ROOT_DIR otherwise.
 unsigned GetDriveTypeW(LPCWSTR pszRoot);
 
+// The path made absolute and normalised, without touching the file system: both
+// separators become backslashes, "." components and doubled separators are dropped,
+// ".." climbs one component (never above the root), a trailing separator stays. A
+// relative path starts from the working folder ("X:\..." when it lies under the
+// drive root, else "\" and its native components). Returns the length without the
+// NUL when it fits in nBufferLength characters, else the size needed with the NUL;
+// 0 with ERROR_INVALID_NAME for an empty path. *ppFilePart (may be null) receives the
+// start of the last component, or null when the path ends with a separator.
+DWORD GetFullPathNameW(LPCWSTR pszPath, DWORD nBufferLength, LPWSTR pszBuffer, LPWSTR* ppFilePart);
+
 // Opens a file as the C run time's _wfopen_s does: 0 and *ppFile on success, an errno
 // value otherwise (*ppFile null). Writing modes refuse a read-only file with EACCES.
 // Fault names: "_wfopen_s" (the open fails; ERROR_ACCESS_DENIED gives EACCES, other
