@@ -119,7 +119,7 @@ ssize_t FaultyWrite(void* pCookie, const char* pBuffer, size_t nSize)
 {
     auto* pStream = static_cast<FaultyStream*>(pCookie);
     if (pStream->bFailWrite)
-        return -1;
+        return 0;  // nothing written: the stream reports a short write
     return ::write(pStream->nFd, pBuffer, nSize);
 }
 

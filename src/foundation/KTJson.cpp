@@ -1,5 +1,7 @@
 #include "foundation/KTJson.h"
 
+#include "foundation/FileOperations.h"
+
 #include "cajun/Reader.h"
 #include "cajun/Writer.h"
 
@@ -52,6 +54,19 @@ Result CKTJson::ToString(std::string& strText) const
     try {
         json::Writer::Write(m_kRoot, strText);
         return KTS_OK;
+    } catch (...) {
+        return KTE_OUTOFMEMORY;
+    }
+}
+
+Result CKTJson::SaveFile(const std::wstring& strPath) const
+{
+    std::string strText;
+    const Result r = ToString(strText);
+    if (!KTOK(r))
+        return r;
+    try {
+        return WriteBufferToFile(strPath, strText.data(), strText.size());
     } catch (...) {
         return KTE_OUTOFMEMORY;
     }

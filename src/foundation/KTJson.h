@@ -29,6 +29,12 @@ public:
     // The whole root object in the text form (replaces strText). KTE_OUTOFMEMORY.
     Result ToString(std::string& strText) const;
 
+    // Writes ToString's bytes to the file through WriteBufferToFile (created or
+    // truncated; no terminating NUL, no byte-order mark). KTS_OK; KTE_IOFAIL when the
+    // file cannot be opened, fully written or closed (a partly written file may stay);
+    // KTE_OUTOFMEMORY.
+    Result SaveFile(const std::wstring& strPath) const;
+
     // Empties the list, then appends each element of the array under the key, in order:
     // numbers truncated toward zero and clamped to the int range, other elements as 0.
     // A missing key or a member that is not an array leaves the list empty. KTS_OK;

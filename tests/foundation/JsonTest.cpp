@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <climits>
 #include <string>
 #include <vector>
@@ -42,6 +45,33 @@ TEST(KTJson, WritesWhatTheCallerSet)
     EXPECT_EQ("{\n\t\"mesh\" : {\n\t\t\"Body\" : {\n\t\t\t\"udim\" : false,\n\t\t\t\"displacement_strength\" : [\n"
               "\t\t\t\t0.5\n\t\t\t]\n\t\t}\n\t},\n\t\"detailLayer\" : true\n}",
               Text(kDocument));
+}
+
+TEST(KTJson, SaveFileWritesExactlyTheText)
+{
+    QTemporaryDir kFolder;
+    ASSERT_TRUE(kFolder.isValid());
+    const QString strPath = kFolder.filePath(QStringLiteral("GoZ.json"));
+    KT::CKTJson kDocument;
+    ASSERT_EQ(KTS_OK, kDocument.SaveFile(strPath.toStdWString()));
+    QFile kFile(strPath);
+    ASSERT_TRUE(kFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray("{}"), kFile.readAll()) << "two bytes, no NUL, no byte-order mark";
+    kFile.close();
+
+    kDocument.GetRoot()["a"] = json::String("x\ny");
+    kDocument.GetRoot()["b"] = json::Number(1);
+    ASSERT_EQ(KTS_OK, kDocument.SaveFile(strPath.toStdWString())) << "truncates the earlier file";
+    ASSERT_TRUE(kFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray("{\n\t\"a\" : \"x\\ny\",\n\t\"b\" : 1\n}"), kFile.readAll());
+}
+
+TEST(KTJson, SaveFileIntoAMissingFolderFails)
+{
+    QTemporaryDir kFolder;
+    ASSERT_TRUE(kFolder.isValid());
+    KT::CKTJson kDocument;
+    EXPECT_EQ(KTE_IOFAIL, kDocument.SaveFile(kFolder.filePath(QStringLiteral("missing/GoZ.json")).toStdWString()));
 }
 
 TEST(KTJson, ParseFailuresGiveInvalidDataAndLeaveTheDocumentEmpty)
