@@ -36,4 +36,9 @@ QString DescribeObject(KT::CHandle* pObject)
     return pHostObject ? QString::fromStdWString(pHostObject->m_strName) : QString("?");
 }
 
+CHostObject* FindHostObject(KT::CHandle* pObject)
+{
+    return dynamic_cast<CHostObject*>(pObject);
+}
+
 } // namespace standin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/HostExportFacts.h"
+
 #include "QVPluginQt/NodeType.h"
 
 #include "foundation/Handle.h"
@@ -38,6 +40,8 @@ public:
     bool m_bEditingExpression = false;
     KT::Result m_rNodeTypeResult = KTS_OK;
     KT::Result m_rGenerationResult = KTS_OK;
+    // Answers to the export dialog's questions.
+    CHostExportFacts m_kExport;
 
 private:
     int32_t m_nRefCount = 0;
@@ -50,5 +54,7 @@ namespace standin {
 // The object's name for the call log; "null" for no object, "?" for a handle that
 // is not one of the stand-in's objects.
 QString DescribeObject(KT::CHandle* pObject);
+// The scene object behind a handle; null for null and for other objects.
+CHostObject* FindHostObject(KT::CHandle* pObject);
 
 } // namespace standin

@@ -10,7 +10,9 @@ CStandinHost::CStandinHost()
       m_kContent(m_kLog),
       m_kAvatar(m_kScene, m_kLog),
       m_kAutoTest(m_kLog),
-      m_kEnvironment(m_kLog)
+      m_kEnvironment(m_kLog),
+      m_kCharacter(m_kScene, m_kLog),
+      m_kImage(m_kLog)
 {
     m_pMainWindow->setObjectName("FigmoraMainWindow");
 }
@@ -25,7 +27,7 @@ QV::CEventSender* CStandinHost::GetEventSender()
 
 QV::IImageService* CStandinHost::Image()
 {
-    return &m_kEmptyServices;
+    return &m_kImage;
 }
 
 QV::IImageEditService* CStandinHost::ImageEdit()
@@ -60,7 +62,7 @@ QV::IContentService* CStandinHost::Content()
 
 QV::ICharacterService* CStandinHost::Character()
 {
-    return &m_kEmptyServices;
+    return &m_kCharacter;
 }
 
 QV::IAutoTestService* CStandinHost::AutoTest()

@@ -4,10 +4,12 @@
 #include "host/HostScene.h"
 #include "host/StandinAutoTest.h"
 #include "host/StandinAvatar.h"
+#include "host/StandinCharacter.h"
 #include "host/StandinContent.h"
 #include "host/StandinEmptyServices.h"
 #include "host/StandinEnvironment.h"
 #include "host/StandinFile.h"
+#include "host/StandinImage.h"
 #include "host/StandinQuery.h"
 #include "host/StandinUI.h"
 
@@ -75,6 +77,8 @@ private:
     CStandinAutoTest m_kAutoTest;
     CStandinEnvironment m_kEnvironment;
     CStandinEmptyServices m_kEmptyServices;
+    CStandinCharacter m_kCharacter;
+    CStandinImage m_kImage;
 };
 
 } // namespace standin

@@ -37,4 +37,10 @@ int32_t CStandinUI::MessageBox(const QString& strText, const QString& strTitle, 
     return m_kMessageBoxAnswers.isEmpty() ? BUTTON_OK : m_kMessageBoxAnswers.dequeue();
 }
 
+bool CStandinUI::CanRunCommand(int32_t nCommand, bool bInteractive)
+{
+    m_kLog.Record("UI()->CanRunCommand", {QString::number(nCommand), bInteractive ? "true" : "false"});
+    return m_kScene.m_kExport.m_bCanRunCommand;
+}
+
 } // namespace standin

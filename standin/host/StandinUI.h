@@ -26,6 +26,8 @@ public:
     KT::Result SelectObjects(const KT::CArrayList<KT::CHandle*>& kObjects, int32_t nMode, bool bNotify) override;
     int32_t MessageBox(const QString& strText, const QString& strTitle, int32_t nReserved, int32_t nIcon,
                        int32_t nButtons, int32_t nDefaultButton, const QString& strDetail) override;
+    // The scene's scripted answer.
+    bool CanRunCommand(int32_t nCommand, bool bInteractive) override;
 
     // The answers of the next message boxes, in order.
     QQueue<int32_t> m_kMessageBoxAnswers;
