@@ -47,7 +47,7 @@ KT::Result FGToZBrushDlg::Initialize(const QString& strPluginDataFolder, const Q
 void FGToZBrushDlg::ConnectWidgets()
 {
     CFGtoZBrushDlgUiComponent& ui = m_kUi;
-    connect(ui.qtGoZButton, &QPushButton::clicked, this, [this] { OnGoZ(); });
+    connect(ui.qtGoZButton, &QPushButton::clicked, this, [this] { (void)OnGoZ(); });
     connect(ui.qtCancelButton, &QPushButton::clicked, this, [this] { hide(); });
     connect(ui.qtTemplateComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &FGToZBrushDlg::ResetTemplateCheckBox);

@@ -109,8 +109,12 @@ public:
     // The level a row of node type eType must have to count as automatic.
     int GetAutoSubdivLevel(ENodeType eType, KT::CHandle* pObject, KT::CHandle* pUnit);
 
-    // The GoZ button: runs the export.
-    void OnGoZ();
+    // The GoZ button: runs the export. 1 when the user cancelled at a warning.
+    KT::Result OnGoZ();
+    // The two warnings before an export: materials without a diffuse texture and
+    // meshes with UVs beyond 1 (their names as detail text), each only when the last
+    // record build met it. KTS_OK to go on; 1 when the user answered anything but Ok.
+    KT::Result ConfirmExportWarnings();
 
     // The dialog's state. The export gate sets the four hand-over members before each
     // show; the export run and the auto-test read the rest.

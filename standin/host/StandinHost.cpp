@@ -12,7 +12,8 @@ CStandinHost::CStandinHost()
       m_kAutoTest(m_kLog),
       m_kEnvironment(m_kLog),
       m_kCharacter(m_kScene, m_kLog),
-      m_kImage(m_kLog)
+      m_kImage(m_kLog),
+      m_kModalDriver(m_kLog)
 {
     m_pMainWindow->setObjectName("FigmoraMainWindow");
 }

@@ -2,6 +2,7 @@
 
 #include "host/HostCallLog.h"
 #include "host/HostScene.h"
+#include "host/ModalDialogDriver.h"
 #include "host/StandinAutoTest.h"
 #include "host/StandinAvatar.h"
 #include "host/StandinCharacter.h"
@@ -62,6 +63,8 @@ public:
     CStandinFile& GetFile() { return m_kFile; }
     CStandinAutoTest& GetAutoTest() { return m_kAutoTest; }
     CStandinEnvironment& GetEnvironment() { return m_kEnvironment; }
+    // Closes the dialogs the plug-in runs modally, after a look at each.
+    CModalDialogDriver& GetModalDriver() { return m_kModalDriver; }
 
 private:
     CHostScene m_kScene;
@@ -79,6 +82,7 @@ private:
     CStandinEmptyServices m_kEmptyServices;
     CStandinCharacter m_kCharacter;
     CStandinImage m_kImage;
+    CModalDialogDriver m_kModalDriver;
 };
 
 } // namespace standin
