@@ -1,6 +1,7 @@
 #include "export/FGToZBrushDlg.h"
 
 #include "export/GozActionTexts.h"
+#include "plugin/DialogForm.h"
 
 #include "QVPluginQt/EventSender.h"
 #include "Quorvane/QuorvaneInterface.h"
@@ -29,11 +30,9 @@ KT::Result FGToZBrushDlg::Initialize(const QString& strPluginDataFolder, const Q
     if (!pApp)
         return m_rInitialize = KTE_INVALIDARG;
     m_pApp = pApp;
-    m_kWidgetBuilder.SetUiPath(":/plugin/QVGoZBrush/FGtoZBrushDlg.ui");
-    m_kWidgetBuilder.SetHostArgument(strHostArgument);
-    m_kWidgetBuilder.SetLayoutIniPath(":/plugin/QVGoZBrush/LayoutUI.ini");
     m_strPluginDataFolder = strPluginDataFolder;
-    const KT::Result r = m_kWidgetBuilder.InitUi(this, &m_kUi, pApp, true, true);
+    const KT::Result r =
+        LoadDialogForm(m_kWidgetBuilder, this, m_kUi, ":/plugin/QVGoZBrush/FGtoZBrushDlg.ui", strHostArgument, pApp);
     if (!KTOK(r))
         return m_rInitialize = r;
     m_strPixologicFolder = qEnvironmentVariable("public", "C:\\users\\public") + "/Pixologic/";

@@ -5,7 +5,7 @@
 
 #include "Quorvane/UIService.h"
 
-#include <QQueue>
+#include <deque>
 
 namespace QV {
 class CEventSender;
@@ -30,7 +30,7 @@ public:
     bool CanRunCommand(int32_t nCommand, bool bInteractive) override;
 
     // The answers of the next message boxes, in order.
-    QQueue<int32_t> m_kMessageBoxAnswers;
+    std::deque<int32_t> m_kMessageBoxAnswers;
 
 private:
     CHostScene& m_kScene;
