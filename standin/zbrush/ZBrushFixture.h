@@ -37,8 +37,9 @@ public:
     void WriteGoZConfigFolder(const std::wstring& strFolder);
     void RemoveGoZConfig();
 
-    // The program file names that count as running from now on.
-    void SetRunningPrograms(std::vector<std::wstring> kPrograms);
+    // The program file names that count as running from now on, for the next
+    // nQueries questions (negative: until changed); then nothing runs.
+    void SetRunningPrograms(std::vector<std::wstring> kPrograms, int nQueries = -1);
     // How often "is this program running" was asked.
     int RunningQueries() const { return m_nRunningQueries; }
 
@@ -53,6 +54,7 @@ private:
     QTemporaryDir m_kDriveRoot;
     std::optional<std::string> m_strPreviousDriveRoot;
     std::vector<std::wstring> m_kRunning;
+    int m_nRunningLeft = -1;
     int m_nRunningQueries = 0;
 };
 
