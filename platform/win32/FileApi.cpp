@@ -205,6 +205,12 @@ BOOL CreateDirectoryW(LPCWSTR pszPath, void* pSecurityAttributes)
     const std::string strNative = MapPath(strPath);
     if (strPath.empty())
         return Recorded(L"CreateDirectoryW", strPath, Fail(ERROR_PATH_NOT_FOUND));
+    // A drive is never created: its root exists or the drive is missing.
+    if (GetDriveTypeW(strPath.c_str()) == DRIVE_FIXED)
+        return Recorded(L"CreateDirectoryW", strPath, Fail(ERROR_ACCESS_DENIED));
+    if (strPath.size() <= 3 && strPath.size() >= 2 && strPath[1] == L':'
+        && (strPath.size() == 2 || strPath[2] == L'\\' || strPath[2] == L'/'))
+        return Recorded(L"CreateDirectoryW", strPath, Fail(ERROR_PATH_NOT_FOUND));
     if (::mkdir(strNative.c_str(), 0777) != 0)
     {
         SetLastErrorFromErrno(errno, strNative);
