@@ -30,7 +30,6 @@ CZBrushFixture::CZBrushFixture()
     ::setenv(win32::kDriveRootSetting, m_kDriveRoot.path().toStdString().c_str(), 1);
     win32::ClearRegistry();
     win32::SetProcessRunningFunction([this](const std::wstring& strProgram) {
-        ++m_nRunningQueries;
         if (m_nRunningLeft == 0)
             return false;
         if (m_nRunningLeft > 0)

@@ -40,8 +40,6 @@ public:
     // The program file names that count as running from now on, for the next
     // nQueries questions (negative: until changed); then nothing runs.
     void SetRunningPrograms(std::vector<std::wstring> kPrograms, int nQueries = -1);
-    // How often "is this program running" was asked.
-    int RunningQueries() const { return m_nRunningQueries; }
 
     // The path of this machine for a path in Windows form.
     static std::string Native(const std::wstring& strPath);
@@ -55,7 +53,6 @@ private:
     std::optional<std::string> m_strPreviousDriveRoot;
     std::vector<std::wstring> m_kRunning;
     int m_nRunningLeft = -1;
-    int m_nRunningQueries = 0;
 };
 
 } // namespace standin
