@@ -77,7 +77,8 @@ bool FormatValue(const RegValue& kValue, std::string& strText)
     if (kValue.dwType == REG_SZ)
     {
         std::wstring strValue(kValue.kData.size() / sizeof(wchar_t), L'\0');
-        std::memcpy(strValue.data(), kValue.kData.data(), strValue.size() * sizeof(wchar_t));
+        if (!strValue.empty())
+            std::memcpy(strValue.data(), kValue.kData.data(), strValue.size() * sizeof(wchar_t));
         strValue = strValue.c_str();
         strText = "sz:" + ToUtf8(strValue);
         return true;
