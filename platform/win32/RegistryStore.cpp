@@ -143,6 +143,13 @@ bool ParseSection(const std::wstring& strSection, intptr_t& nRoot, RegistryView&
     }
 }
 
+// The file the setting names, null when it is not set.
+const char* SettingFile()
+{
+    const char* pszFile = std::getenv(kRegistryFileSetting);
+    return pszFile && *pszFile ? pszFile : nullptr;
+}
+
 bool LoadInto(const std::string& strPath, RegTree& kTree)
 {
     CSimpleIniA kIni(true, false, true);
@@ -206,9 +213,8 @@ std::unique_lock<std::mutex> LockRegistry(RegTree*& pTree)
     if (!g_bInitialised)
     {
         g_bInitialised = true;
-        const char* pszFile = std::getenv(kRegistryFileSetting);
         RegTree kLoaded;
-        if (pszFile && *pszFile && LoadInto(pszFile, kLoaded))
+        if (SettingFile() && LoadInto(SettingFile(), kLoaded))
             g_kTree = std::move(kLoaded);
     }
     pTree = &g_kTree;
@@ -315,6 +321,11 @@ bool LoadRegistryFile(const std::string& strNativePath)
     kLoaded.eDefaultView = pTree->eDefaultView;
     *pTree = std::move(kLoaded);
     return true;
+}
+
+bool LoadRegistryFromSetting()
+{
+    return SettingFile() && LoadRegistryFile(SettingFile());
 }
 
 bool SaveRegistryFile(const std::string& strNativePath)
