@@ -65,6 +65,42 @@ TEST_F(FileOperationsTest, MapsTheCodesToResults)
     EXPECT_FALSE(Exists(L"C:\\Dst\\Src"));
 }
 
+TEST_F(FileOperationsTest, RefusedCallsGiveTheirFailureAndLeaveTheEntryInPlace)
+{
+    struct Case
+    {
+        const char* pszName;
+        const wchar_t* pszOperation;
+        const wchar_t* pszPath;  // refused, and still there afterwards
+        std::function<bool()> fnFails;
+    };
+    const std::vector<Case> kCases = {
+        {"delete denied", L"DeleteFileW", L"C:\\Src\\a.txt", [] { return !DeleteFile(L"C:\\Src\\a.txt", false); }},
+        {"recycling denied", L"SHFileOperationW", L"C:\\Src\\a.txt",
+         [] { return !DeleteFile(L"C:\\Src\\a.txt", true); }},
+        {"file open denied", L"_wfopen_s", L"C:\\Src\\a.txt",
+         [] { return WriteBufferToFile(L"C:\\Src\\a.txt", "new", 3) == KTE_IOFAIL; }},
+        {"copy inside a tree denied", L"CopyFileW", L"C:\\Src\\Sub\\c.txt",
+         [] { return CopyFolder(L"C:\\Src", L"C:\\Dst", true) == KTE_IOFAIL; }},
+        {"plain folder removal denied", L"RemoveDirectoryW", L"C:\\Src\\Sub",
+         [] { return RemoveFolder(L"C:\\Src\\Sub", false) == KTE_IOFAIL; }},
+        {"recursive removal denied for the top folder", L"RemoveDirectoryW", L"C:\\Src",
+         [] { return RemoveFolder(L"C:\\Src", true) == KTE_IOFAIL; }},
+    };
+    for (const Case& kCase : kCases)
+    {
+        SCOPED_TRACE(kCase.pszName);
+        win32::InjectFault(kCase.pszOperation, kCase.pszPath, ERROR_ACCESS_DENIED);
+        EXPECT_TRUE(kCase.fnFails());
+        EXPECT_TRUE(Exists(kCase.pszPath));
+        win32::ClearFaults();
+    }
+    EXPECT_FALSE(Exists(L"C:\\Dst\\Src\\Sub\\c.txt"));
+    win32::InjectFault(L"CreateDirectoryW", L"C:\\New", ERROR_ACCESS_DENIED);
+    EXPECT_EQ(CreateFolder(L"C:\\New"), KTE_IOFAIL);
+    EXPECT_FALSE(Exists(L"C:\\New"));
+}
+
 TEST_F(FileOperationsTest, PathExistenceCoversDrivesFoldersAndWildcards)
 {
     struct Case
