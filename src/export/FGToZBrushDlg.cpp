@@ -1,5 +1,7 @@
 #include "export/FGToZBrushDlg.h"
 
+#include "plugin/DialogForm.h"
+
 namespace QV {
 
 FGToZBrushDlg::FGToZBrushDlg(QWidget* pParent) : CPluginDialog(pParent, Qt::WindowFlags()) {}
@@ -12,11 +14,8 @@ KT::Result FGToZBrushDlg::Initialize(const QString& strPluginDataFolder, const Q
     if (!pApp)
         return KTE_INVALIDARG;
     m_pApp = pApp;
-    m_kWidgetBuilder.SetUiPath(":/plugin/QVGoZBrush/FGtoZBrushDlg.ui");
-    m_kWidgetBuilder.SetHostArgument(strHostArgument);
-    m_kWidgetBuilder.SetLayoutIniPath(":/plugin/QVGoZBrush/LayoutUI.ini");
     m_strPluginDataFolder = strPluginDataFolder;
-    return m_kWidgetBuilder.InitUi(this, &m_kUi, pApp, true, true);
+    return LoadDialogForm(m_kWidgetBuilder, this, m_kUi, ":/plugin/QVGoZBrush/FGtoZBrushDlg.ui", strHostArgument, pApp);
 }
 
 } // namespace QV

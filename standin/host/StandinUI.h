@@ -5,7 +5,7 @@
 
 #include "Quorvane/UIService.h"
 
-#include <QQueue>
+#include <deque>
 
 namespace QV {
 class CEventSender;
@@ -28,7 +28,7 @@ public:
                        int32_t nButtons, int32_t nDefaultButton, const QString& strDetail) override;
 
     // The answers of the next message boxes, in order.
-    QQueue<int32_t> m_kMessageBoxAnswers;
+    std::deque<int32_t> m_kMessageBoxAnswers;
 
 private:
     CHostScene& m_kScene;
