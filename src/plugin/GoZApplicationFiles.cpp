@@ -20,7 +20,7 @@ const QString kConfigFileName = QStringLiteral("GoZ_Config.txt");
 
 QString Native(const QString& strPath)
 {
-    return QString::fromStdString(win32::MapPath(strPath.toStdWString()));
+    return win32::MapPathToQString(strPath.toStdWString());
 }
 
 void ShowMessage(QV::CQuorvaneInterface* pMessageHost, const QString& strText)

@@ -52,7 +52,7 @@ KT::Result ReadGoZVersionJson(const std::wstring& strPath, GoZVersionInfo& kInfo
 {
     kInfo = GoZVersionInfo();
     return KT::Guarded([&] {
-        QFile kFile(QString::fromStdString(win32::MapPath(strPath)));
+        QFile kFile(win32::MapPathToQString(strPath));
         if (!kFile.open(QIODevice::ReadOnly | QIODevice::Text))
             return KTE_FAIL;
         const std::string strText = kFile.readAll().toStdString();

@@ -1,5 +1,7 @@
 #include "plugin/GoZZBrushVersionDlg.h"
 
+#include "plugin/DialogForm.h"
+
 #include "foundation/Guarded.h"
 
 #include <QComboBox>
@@ -18,12 +20,10 @@ KT::Result CGoZZBrushVersionDlg::Initialize(const QString& strPluginFolder, cons
         return KTE_INVALIDARG;
     return KT::Guarded([&] {
         m_pApp = pApp;
-        m_kWidgetBuilder.SetUiPath(QStringLiteral(":/plugin/QVGoZBrush/GoZVersionDlg.ui"));
-        m_kWidgetBuilder.SetHostArgument(strHostArgument);
-        m_kWidgetBuilder.SetLayoutIniPath(QStringLiteral(":/plugin/QVGoZBrush/LayoutUI.ini"));
         m_strPluginFolder = strPluginFolder;
         m_strHostArgument = strHostArgument;
-        const KT::Result r = m_kWidgetBuilder.InitUi(this, &m_kUi, pApp, true, true);
+        const KT::Result r = LoadDialogForm(m_kWidgetBuilder, this, m_kUi,
+                                            QStringLiteral(":/plugin/QVGoZBrush/GoZVersionDlg.ui"), strHostArgument, pApp);
         if (!KTOK(r))
             return r;
         if (m_kUi.qtOKPushButton != nullptr)

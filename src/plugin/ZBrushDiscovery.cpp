@@ -132,7 +132,7 @@ KT::Result FindBestZBrush(std::wstring& strLocation, std::wstring& strTag,
 // The folder GoZ's configuration names for ZBrush (see ReadGoZConfigZBrushFolder).
 std::wstring ConfiguredZBrushFolder()
 {
-    QFile kFile(QString::fromStdString(win32::MapPath(kGoZConfigPath)));
+    QFile kFile(win32::MapPathToQString(kGoZConfigPath));
     if (!kFile.open(QIODevice::ReadOnly | QIODevice::Text))
         return std::wstring();
     while (!kFile.atEnd())

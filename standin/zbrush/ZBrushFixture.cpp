@@ -18,7 +18,7 @@ const wchar_t kGoZConfigPath[] = L"C:\\Users\\Public\\Pixologic\\GoZBrush\\GoZ_C
 
 QString NativeQ(const std::wstring& strPath)
 {
-    return QString::fromStdString(win32::MapPath(strPath));
+    return win32::MapPathToQString(strPath);
 }
 
 } // namespace

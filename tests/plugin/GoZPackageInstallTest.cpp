@@ -82,9 +82,7 @@ protected:
 
     void ScriptAnswers(const std::vector<int32_t>& kAnswers)
     {
-        m_kHost.GetUI().m_kMessageBoxAnswers.clear();
-        for (int32_t nAnswer : kAnswers)
-            m_kHost.GetUI().m_kMessageBoxAnswers.enqueue(nAnswer);
+        m_kHost.GetUI().m_kMessageBoxAnswers.assign(kAnswers.begin(), kAnswers.end());
     }
 
     QVector<standin::CHostCall> Messages() { return m_kHost.GetLog().GetCalls(QStringLiteral("UI()->MessageBox")); }
