@@ -218,5 +218,6 @@ bool IsProcessRunning(const std::wstring& strProgram)
 KT::Result InstallGoZPackage(const QString& strPluginFolder, const QString& strHostArgument, QV::CQuorvaneInterface* pApp,
                              QV::CGoZZBrushVersionDlg*& pVersionDlg, std::pair<std::wstring, std::wstring>& kChosen)
 {
+    assert(pApp != nullptr);
     return KT::Guarded([&] { return InstallSteps(strPluginFolder, strHostArgument, pApp, pVersionDlg, kChosen); });
 }
