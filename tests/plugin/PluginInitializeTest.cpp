@@ -50,12 +50,12 @@ TEST_F(PluginInitialize, BuildsTheUiCreatesTheDialogsAndConnects)
         EXPECT_NE(kMainWindow.findChild<QWidget*>(pszForm), nullptr) << pszForm;
 
     // The host's services are asked in the order of the set-up steps, and each sender
-    // afresh for each connection.
+    // afresh for each connection (the export dialog's four first).
     QStringList kSteps;
     for (const standin::CHostCall& kCall : m_kHost.GetLog().GetCalls())
         kSteps.append(kCall.strOperation);
-    EXPECT_EQ(kSteps, QStringList({"Query()->GetMainWindow", "GetEventSender", "GetEventSender",
-                                   "GetFigmoraEventSender", "GetEventSender", "GetEventSender",
+    EXPECT_EQ(kSteps, QStringList({"Query()->GetMainWindow", "GetEventSender", "GetEventSender", "GetEventSender",
+                                   "GetEventSender", "GetEventSender", "GetEventSender", "GetFigmoraEventSender", "GetEventSender", "GetEventSender",
                                    "File()->GetPluginTestName", "AutoTest()->RegisterPlugin", "GetEventSender"}));
     ASSERT_EQ(m_kHost.GetAutoTest().m_kRegistered.size(), 1);
     EXPECT_EQ(m_kHost.GetAutoTest().m_kRegistered[0].first, m_pPlugin);
