@@ -11,6 +11,8 @@
 
 #include "Quorvane/UIService.h"
 
+#include "foundation/ScopeExit.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -18,6 +20,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QPushButton>
+#include <QResource>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -326,6 +329,19 @@ TEST_F(ExportGate, ADialogWhoseSetUpFailedIsNotShown)
         }
     }
     ASSERT_TRUE(QFile::copy(QVGOZ_NOEXPORTFORM_RCC, kFolder.filePath("QVGoZBrush.rcc")));
+    // Resources stay registered for the process: take the built ones away for this
+    // test and give them back afterwards.
+    const QString strBuilt = QVGOZ_PLUGIN_DIR "QVGoZBrush.rcc";
+    int nBuilt = 0;
+    while (QResource::unregisterResource(strBuilt))
+        ++nBuilt;
+    const auto fnRestore = [&] {
+        m_pPlugin.reset();
+        QResource::unregisterResource(kFolder.filePath("QVGoZBrush.rcc"));
+        for (int i = 0; i < nBuilt; ++i)
+            QResource::registerResource(strBuilt);
+    };
+    CScopeExit kRestore(fnRestore);
     StartPlugin(kFolder.path() + "/");
     auto* pDialog = m_kHost.GetMainWindow().findChild<QV::FGToZBrushDlg*>();
     ASSERT_NE(pDialog, nullptr);
