@@ -1,7 +1,11 @@
 // figmora-standin <plug-in folder>/
 // Plays the host: loads the GoZ plug-in from its folder headless, initialises it,
 // lists the menus, tool bars and actions it built, then walks through a few
-// selections and host events and shows how the two GoZ actions react.
+// selections and host events and shows how the two GoZ actions react. Last it opens
+// the export dialog through the GoZ action on the sample scene of SampleScene.json
+// (or of the second argument) and prints its rows.
+
+#include "ExportDialogJob.h"
 
 #include "host/PluginLibrary.h"
 #include "host/StandinHost.h"
@@ -93,8 +97,11 @@ void Step(const CActions& kActions, const QString& strWhat, const std::function<
                       kActions.pExpressionGoZ && kActions.pExpressionGoZ->isEnabled() ? "enabled" : "disabled");
 }
 
-int Run(const QString& strPluginFolder)
+int Run(const QString& strPluginFolder, const QString& strScenePath)
 {
+    standin::CSampleMachine kMachine;
+    if (!kMachine.Prepare(QVGOZ_STANDIN_ZBRUSH_DIR))
+        return 1;
     standin::CStandinHost kHost;
     standin::CHostScene& kScene = kHost.GetScene();
     kScene.m_kSupportedGenerations = {L"G3", L"G3Plus"};
@@ -149,8 +156,9 @@ int Run(const QString& strPluginFolder)
             kSelected << QString::fromStdWString(pObject->m_strName);
         Out() << "      the plug-in selected: " << kSelected.join(", ") << "\n";
     });
+    const bool bShown = standin::RunExportDialogJob(kHost, strScenePath, [&] { kActions.pGoZ->trigger(); }, Out());
     Out().flush();
-    return 0;
+    return bShown ? 0 : 1;
 }
 
 } // namespace
@@ -159,11 +167,11 @@ int main(int argc, char** argv)
 {
     QApplication kApp(argc, argv);
     if (argc < 2) {
-        QTextStream(stderr) << "usage: figmora-standin <plug-in folder>/\n";
+        QTextStream(stderr) << "usage: figmora-standin <plug-in folder>/ [scene.json]\n";
         return 2;
     }
     QString strFolder = QDir::fromNativeSeparators(QString::fromLocal8Bit(argv[1]));
     if (!strFolder.endsWith('/'))
         strFolder += '/';
-    return Run(strFolder);
+    return Run(strFolder, argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QVGOZ_SAMPLE_SCENE));
 }
