@@ -1,0 +1,135 @@
+// The _avx2 variants: eight lanes in 256-bit registers with AVX2 gathers, cross-lane
+// permutes and fused multiply-adds. This unit alone is built with -mavx2 -mfma and uses
+// no inline function of another header besides the intrinsics.
+#include "kernels/BlendMatricesLoop.h"
+#include "kernels/FaceNormalsLoop.h"
+#include "kernels/KernelVariants.h"
+#include "kernels/NormalizeVectorsLoop.h"
+
+#include <immintrin.h>
+
+namespace {
+
+struct Avx2
+{
+    static constexpr int kLanes = 8;
+    using Float = __m256;
+    // Corner 0, 1 and 2 of the block's faces, lane j holding face j.
+    struct Triangles
+    {
+        __m256i corner[3];
+    };
+
+    static Float Zero() { return _mm256_setzero_ps(); }
+    static Float LoadFloats(const float* p) { return _mm256_loadu_ps(p); }
+    static Float Sqrt(Float v) { return _mm256_sqrt_ps(v); }
+    static Float PositiveLanes(Float v) { return _mm256_cmp_ps(v, _mm256_setzero_ps(), _CMP_GT_OQ); }
+    static int MaskBits(Float mask) { return _mm256_movemask_ps(mask); }
+    static Float Select(Float mask, Float a, Float b) { return _mm256_blendv_ps(b, a, mask); }
+    static Float LaneMask(int active)
+    {
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        return _mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(active), lanes));
+    }
+
+    // z*z + (x*x + y*y) with y*y rounded first and one rounding per fused step.
+    static Float SquaredLength(Float x, Float y, Float z)
+    {
+        return _mm256_fmadd_ps(z, z, _mm256_fmadd_ps(x, x, _mm256_mul_ps(y, y)));
+    }
+    // a*b enters unrounded, c*d is rounded first.
+    static Float Cross(Float a, Float b, Float c, Float d) { return _mm256_fmsub_ps(a, b, _mm256_mul_ps(c, d)); }
+    static Float MulAcc(Float acc, Float m, Float w) { return _mm256_fmadd_ps(m, w, acc); }
+
+    // ((l0 + l1) + (l2 + l3)) + ((l4 + l5) + (l6 + l7)).
+    static float SumLanes(Float v)
+    {
+        const Float pairs = _mm256_add_ps(v, _mm256_permute_ps(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        const Float quads = _mm256_add_ps(pairs, _mm256_permute_ps(pairs, _MM_SHUFFLE(1, 0, 3, 2)));
+        return _mm256_cvtss_f32(_mm256_add_ps(quads, _mm256_permute2f128_ps(quads, quads, 0x01)));
+    }
+
+    // 24 packed floats (or integers) <-> x, y, z lanes. Blends collect each component
+    // into one register (position p of a, b, c holds component p mod 3, p + 1 mod 3 and
+    // p + 2 mod 3 of its vectors), a cross-lane permute puts the lanes in vector order.
+    static void Deinterleave(Float a, Float b, Float c, Float& x, Float& y, Float& z)
+    {
+        const Float xs = _mm256_blend_ps(_mm256_blend_ps(a, b, 0x92), c, 0x24);
+        const Float ys = _mm256_blend_ps(_mm256_blend_ps(a, b, 0x24), c, 0x49);
+        const Float zs = _mm256_blend_ps(_mm256_blend_ps(a, b, 0x49), c, 0x92);
+        x = _mm256_permutevar8x32_ps(xs, _mm256_setr_epi32(0, 3, 6, 1, 4, 7, 2, 5));
+        y = _mm256_permutevar8x32_ps(ys, _mm256_setr_epi32(1, 4, 7, 2, 5, 0, 3, 6));
+        z = _mm256_permutevar8x32_ps(zs, _mm256_setr_epi32(2, 5, 0, 3, 6, 1, 4, 7));
+    }
+
+    static void LoadVectors(const float* p, Float& x, Float& y, Float& z)
+    {
+        Deinterleave(_mm256_loadu_ps(p), _mm256_loadu_ps(p + 8), _mm256_loadu_ps(p + 16), x, y, z);
+    }
+
+    static void StoreVectors(float* p, Float x, Float y, Float z)
+    {
+        const Float xs = _mm256_permutevar8x32_ps(x, _mm256_setr_epi32(0, 3, 6, 1, 4, 7, 2, 5));
+        const Float ys = _mm256_permutevar8x32_ps(y, _mm256_setr_epi32(5, 0, 3, 6, 1, 4, 7, 2));
+        const Float zs = _mm256_permutevar8x32_ps(z, _mm256_setr_epi32(2, 5, 0, 3, 6, 1, 4, 7));
+        _mm256_storeu_ps(p, _mm256_blend_ps(_mm256_blend_ps(xs, ys, 0x92), zs, 0x24));
+        _mm256_storeu_ps(p + 8, _mm256_blend_ps(_mm256_blend_ps(xs, ys, 0x24), zs, 0x49));
+        _mm256_storeu_ps(p + 16, _mm256_blend_ps(_mm256_blend_ps(xs, ys, 0x49), zs, 0x92));
+    }
+
+    static Triangles LoadTriangles(const uint32_t* entries)
+    {
+        const auto load = [entries](int offset) {
+            return _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(entries + offset)));
+        };
+        Float c0, c1, c2;
+        Deinterleave(load(0), load(8), load(16), c0, c1, c2);
+        return {{_mm256_castps_si256(c0), _mm256_castps_si256(c1), _mm256_castps_si256(c2)}};
+    }
+
+    // Masked gathers: lanes beyond `active` read nothing and hold zero.
+    static void LoadPoints(const float* positions, const Triangles& t, int corner, int active, Float& x, Float& y,
+                           Float& z)
+    {
+        const __m256i index = t.corner[corner];
+        const __m256i offset = _mm256_add_epi32(index, _mm256_add_epi32(index, index));
+        const Float mask = LaneMask(active);
+        x = _mm256_mask_i32gather_ps(_mm256_setzero_ps(), positions, offset, mask, 4);
+        y = _mm256_mask_i32gather_ps(_mm256_setzero_ps(), positions + 1, offset, mask, 4);
+        z = _mm256_mask_i32gather_ps(_mm256_setzero_ps(), positions + 2, offset, mask, 4);
+    }
+
+    // One masked gather per matrix element.
+    static void LoadMatrixLanes(const float* matrices, const int32_t* indices, int active, Float* m)
+    {
+        const Float mask = LaneMask(active);
+        const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices));
+        const __m256i offset = _mm256_slli_epi32(index, 4);
+        for (int k = 0; k < 16; ++k)
+            m[k] = _mm256_mask_i32gather_ps(_mm256_setzero_ps(), matrices + k, offset, mask, 4);
+    }
+};
+
+} // namespace
+
+void NormalizeVectors_avx2(float* vectors, int32_t count)
+{
+    KernelLoops::NormalizeVectors<Avx2>(vectors, count);
+}
+
+void ComputeFaceNormals_avx2(float* faceNormals, const float* positions, const uint32_t* indices, int32_t faceCount)
+{
+    KernelLoops::ComputeFaceNormals<Avx2>(faceNormals, positions, indices, faceCount);
+}
+
+void AccumulateFaceNormals_avx2(float* normals, const float* positions, const uint32_t* positionIndices,
+                                const uint32_t* normalIndices, int32_t faceCount)
+{
+    KernelLoops::AccumulateFaceNormals<Avx2>(normals, positions, positionIndices, normalIndices, faceCount);
+}
+
+float BlendMatrices_avx2(const int32_t* matrixIndices, const float* weights, int32_t count, const float* matrices,
+                         float* blended)
+{
+    return KernelLoops::BlendMatrices<Avx2>(matrixIndices, weights, count, matrices, blended);
+}
