@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kernels/KernelInline.h"
+
 #include <cstdint>
 
 // The block loops of ComputeFaceNormals and AccumulateFaceNormals, shared by the
@@ -13,7 +15,7 @@ namespace KernelLoops {
 
 // The unnormalised normals of the first `active` faces of a block.
 template <class V>
-void FaceNormalsOfBlock(const float* positions, const typename V::Triangles& triangles, int active,
+KERNEL_INLINE void FaceNormalsOfBlock(const float* positions, const typename V::Triangles& triangles, int active,
                         typename V::Float& nx, typename V::Float& ny, typename V::Float& nz)
 {
     typename V::Float x0, y0, z0, x1, y1, z1, x2, y2, z2;
@@ -30,7 +32,7 @@ void FaceNormalsOfBlock(const float* positions, const typename V::Triangles& tri
 // Computes the normals of faces [first, first + faces), faces <= kLanes, into `out`
 // (3 * kLanes floats); a partial block reads its entries from a zero-padded copy.
 template <class V>
-void FaceNormalsOfFaces(const float* positions, const uint32_t* indices, int64_t first, int faces, float* out)
+KERNEL_INLINE void FaceNormalsOfFaces(const float* positions, const uint32_t* indices, int64_t first, int faces, float* out)
 {
     constexpr int kLanes = V::kLanes;
     typename V::Float nx, ny, nz;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kernels/KernelInline.h"
+
 #include <cstdint>
 
 // The block loop of NormalizeVectors, shared by the instruction-set units. It holds no
@@ -16,7 +18,7 @@ namespace KernelLoops {
 // Normalises the vectors of one block in place in x, y and z; returns the mask bits of
 // the vectors that passed the length test (the others keep their bits).
 template <class V>
-int NormalizeBlock(typename V::Float& x, typename V::Float& y, typename V::Float& z)
+KERNEL_INLINE int NormalizeBlock(typename V::Float& x, typename V::Float& y, typename V::Float& z)
 {
     const typename V::Float len = V::Sqrt(V::SquaredLength(x, y, z));
     const typename V::Float passed = V::PositiveLanes(len);
