@@ -1,10 +1,7 @@
 // The _avx variants: eight lanes in 256-bit floating-point registers, AVX without AVX2
 // or FMA. This unit alone is built with -mavx and uses no inline function of another
 // header besides the intrinsics.
-#include "kernels/BlendMatricesLoop.h"
-#include "kernels/FaceNormalsLoop.h"
-#include "kernels/KernelVariants.h"
-#include "kernels/NormalizeVectorsLoop.h"
+#include "kernels/KernelVariantDefinitions.h"
 
 #include <immintrin.h>
 
@@ -116,24 +113,4 @@ struct Avx
 
 } // namespace
 
-void NormalizeVectors_avx(float* vectors, int32_t count)
-{
-    KernelLoops::NormalizeVectors<Avx>(vectors, count);
-}
-
-void ComputeFaceNormals_avx(float* faceNormals, const float* positions, const uint32_t* indices, int32_t faceCount)
-{
-    KernelLoops::ComputeFaceNormals<Avx>(faceNormals, positions, indices, faceCount);
-}
-
-void AccumulateFaceNormals_avx(float* normals, const float* positions, const uint32_t* positionIndices,
-                               const uint32_t* normalIndices, int32_t faceCount)
-{
-    KernelLoops::AccumulateFaceNormals<Avx>(normals, positions, positionIndices, normalIndices, faceCount);
-}
-
-float BlendMatrices_avx(const int32_t* matrixIndices, const float* weights, int32_t count, const float* matrices,
-                        float* blended)
-{
-    return KernelLoops::BlendMatrices<Avx>(matrixIndices, weights, count, matrices, blended);
-}
+DEFINE_KERNEL_VARIANTS(Avx, avx)

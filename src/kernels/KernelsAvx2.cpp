@@ -1,10 +1,7 @@
 // The _avx2 variants: eight lanes in 256-bit registers with AVX2 gathers, cross-lane
 // permutes and fused multiply-adds. This unit alone is built with -mavx2 -mfma and uses
 // no inline function of another header besides the intrinsics.
-#include "kernels/BlendMatricesLoop.h"
-#include "kernels/FaceNormalsLoop.h"
-#include "kernels/KernelVariants.h"
-#include "kernels/NormalizeVectorsLoop.h"
+#include "kernels/KernelVariantDefinitions.h"
 
 #include <immintrin.h>
 
@@ -14,10 +11,11 @@ struct Avx2
 {
     static constexpr int kLanes = 8;
     using Float = __m256;
-    // Corner 0, 1 and 2 of the block's faces, lane j holding face j.
+    // A block's triangle-list entries, and whether any of them names position 0.
     struct Triangles
     {
-        __m256i corner[3];
+        const uint32_t* entries;
+        bool namesPositionZero;
     };
 
     static Float Zero() { return _mm256_setzero_ps(); }
@@ -79,24 +77,56 @@ struct Avx2
 
     static Triangles LoadTriangles(const uint32_t* entries)
     {
-        const auto load = [entries](int offset) {
-            return _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(entries + offset)));
-        };
-        Float c0, c1, c2;
-        Deinterleave(load(0), load(8), load(16), c0, c1, c2);
-        return {{_mm256_castps_si256(c0), _mm256_castps_si256(c1), _mm256_castps_si256(c2)}};
+        __m256i zero = _mm256_setzero_si256();
+        for (int k = 0; k < 3 * kLanes; k += 8)
+        {
+            const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(entries + k));
+            zero = _mm256_or_si256(zero, _mm256_cmpeq_epi32(index, _mm256_setzero_si256()));
+        }
+        return {entries, !_mm256_testz_si256(zero, zero)};
     }
 
-    // Masked gathers: lanes beyond `active` read nothing and hold zero.
+    // (?, x, y, z) of position i read float by float; zero for a lane beyond `active`.
+    static __m128 LoadPointSlowly(const float* positions, const Triangles& t, int corner, int active, int j)
+    {
+        if (j >= active)
+            return _mm_setzero_ps();
+        const float* p = positions + 3 * static_cast<uint64_t>(t.entries[3 * j + corner]);
+        return _mm_setr_ps(0.0f, p[0], p[1], p[2]);
+    }
+
+    // One 16-byte load per position, ending with its z and so starting inside the
+    // position before it; a block that names position 0, which has nothing before it,
+    // reads float by float. Lanes j and j + 4 share a register; unpacks and shuffles
+    // then transpose the four registers into x, y and z. (Gathers and masked loads are
+    // far slower on the processors we measured, above all once the data leaves the
+    // cache.) Lanes beyond `active` read nothing and hold zero: a partial block names
+    // position 0 through its zero padding and so always reads float by float.
     static void LoadPoints(const float* positions, const Triangles& t, int corner, int active, Float& x, Float& y,
                            Float& z)
     {
-        const __m256i index = t.corner[corner];
-        const __m256i offset = _mm256_add_epi32(index, _mm256_add_epi32(index, index));
-        const Float mask = LaneMask(active);
-        x = _mm256_mask_i32gather_ps(_mm256_setzero_ps(), positions, offset, mask, 4);
-        y = _mm256_mask_i32gather_ps(_mm256_setzero_ps(), positions + 1, offset, mask, 4);
-        z = _mm256_mask_i32gather_ps(_mm256_setzero_ps(), positions + 2, offset, mask, 4);
+        Float pairs[4]; // lanes j and j + 4
+        if (!t.namesPositionZero)
+        {
+            const auto end = [&](int j) {
+                return _mm_loadu_ps(positions + 3 * static_cast<uint64_t>(t.entries[3 * j + corner]) - 1);
+            };
+            for (int j = 0; j < 4; ++j)
+                pairs[j] = _mm256_insertf128_ps(_mm256_castps128_ps256(end(j)), end(j + 4), 1);
+        }
+        else
+        {
+            for (int j = 0; j < 4; ++j)
+                pairs[j] = _mm256_set_m128(LoadPointSlowly(positions, t, corner, active, j + 4),
+                                           LoadPointSlowly(positions, t, corner, active, j));
+        }
+        const Float wx01 = _mm256_unpacklo_ps(pairs[0], pairs[1]); // w0 w1 x0 x1 | w4 w5 x4 x5
+        const Float yz01 = _mm256_unpackhi_ps(pairs[0], pairs[1]); // y0 y1 z0 z1 | y4 y5 z4 z5
+        const Float wx23 = _mm256_unpacklo_ps(pairs[2], pairs[3]);
+        const Float yz23 = _mm256_unpackhi_ps(pairs[2], pairs[3]);
+        x = _mm256_shuffle_ps(wx01, wx23, _MM_SHUFFLE(3, 2, 3, 2));
+        y = _mm256_shuffle_ps(yz01, yz23, _MM_SHUFFLE(1, 0, 1, 0));
+        z = _mm256_shuffle_ps(yz01, yz23, _MM_SHUFFLE(3, 2, 3, 2));
     }
 
     // One masked gather per matrix element.
@@ -112,24 +142,4 @@ struct Avx2
 
 } // namespace
 
-void NormalizeVectors_avx2(float* vectors, int32_t count)
-{
-    KernelLoops::NormalizeVectors<Avx2>(vectors, count);
-}
-
-void ComputeFaceNormals_avx2(float* faceNormals, const float* positions, const uint32_t* indices, int32_t faceCount)
-{
-    KernelLoops::ComputeFaceNormals<Avx2>(faceNormals, positions, indices, faceCount);
-}
-
-void AccumulateFaceNormals_avx2(float* normals, const float* positions, const uint32_t* positionIndices,
-                                const uint32_t* normalIndices, int32_t faceCount)
-{
-    KernelLoops::AccumulateFaceNormals<Avx2>(normals, positions, positionIndices, normalIndices, faceCount);
-}
-
-float BlendMatrices_avx2(const int32_t* matrixIndices, const float* weights, int32_t count, const float* matrices,
-                         float* blended)
-{
-    return KernelLoops::BlendMatrices<Avx2>(matrixIndices, weights, count, matrices, blended);
-}
+DEFINE_KERNEL_VARIANTS(Avx2, avx2)

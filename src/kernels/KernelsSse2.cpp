@@ -1,10 +1,7 @@
 // The _sse2 variants: four lanes in 128-bit registers, SSE2 instructions only. This
 // unit is built with the base instruction set and uses no inline function of another
 // header besides the intrinsics.
-#include "kernels/BlendMatricesLoop.h"
-#include "kernels/FaceNormalsLoop.h"
-#include "kernels/KernelVariants.h"
-#include "kernels/NormalizeVectorsLoop.h"
+#include "kernels/KernelVariantDefinitions.h"
 
 #include <emmintrin.h>
 
@@ -100,24 +97,4 @@ struct Sse2
 
 } // namespace
 
-void NormalizeVectors_sse2(float* vectors, int32_t count)
-{
-    KernelLoops::NormalizeVectors<Sse2>(vectors, count);
-}
-
-void ComputeFaceNormals_sse2(float* faceNormals, const float* positions, const uint32_t* indices, int32_t faceCount)
-{
-    KernelLoops::ComputeFaceNormals<Sse2>(faceNormals, positions, indices, faceCount);
-}
-
-void AccumulateFaceNormals_sse2(float* normals, const float* positions, const uint32_t* positionIndices,
-                                const uint32_t* normalIndices, int32_t faceCount)
-{
-    KernelLoops::AccumulateFaceNormals<Sse2>(normals, positions, positionIndices, normalIndices, faceCount);
-}
-
-float BlendMatrices_sse2(const int32_t* matrixIndices, const float* weights, int32_t count, const float* matrices,
-                         float* blended)
-{
-    return KernelLoops::BlendMatrices<Sse2>(matrixIndices, weights, count, matrices, blended);
-}
+DEFINE_KERNEL_VARIANTS(Sse2, sse2)

@@ -1,10 +1,7 @@
 // The _sse4 variants: four lanes in 128-bit registers, up to SSE4.1. This unit alone is
 // built with -msse4.1 and uses no inline function of another header besides the
 // intrinsics.
-#include "kernels/BlendMatricesLoop.h"
-#include "kernels/FaceNormalsLoop.h"
-#include "kernels/KernelVariants.h"
-#include "kernels/NormalizeVectorsLoop.h"
+#include "kernels/KernelVariantDefinitions.h"
 
 #include <smmintrin.h>
 
@@ -98,24 +95,4 @@ struct Sse4
 
 } // namespace
 
-void NormalizeVectors_sse4(float* vectors, int32_t count)
-{
-    KernelLoops::NormalizeVectors<Sse4>(vectors, count);
-}
-
-void ComputeFaceNormals_sse4(float* faceNormals, const float* positions, const uint32_t* indices, int32_t faceCount)
-{
-    KernelLoops::ComputeFaceNormals<Sse4>(faceNormals, positions, indices, faceCount);
-}
-
-void AccumulateFaceNormals_sse4(float* normals, const float* positions, const uint32_t* positionIndices,
-                                const uint32_t* normalIndices, int32_t faceCount)
-{
-    KernelLoops::AccumulateFaceNormals<Sse4>(normals, positions, positionIndices, normalIndices, faceCount);
-}
-
-float BlendMatrices_sse4(const int32_t* matrixIndices, const float* weights, int32_t count, const float* matrices,
-                         float* blended)
-{
-    return KernelLoops::BlendMatrices<Sse4>(matrixIndices, weights, count, matrices, blended);
-}
+DEFINE_KERNEL_VARIANTS(Sse4, sse4)

@@ -17,6 +17,11 @@ const std::vector<KernelIsa>& KernelIsas()
     return isas;
 }
 
+void PrintTo(const KernelIsa& isa, std::ostream* os)
+{
+    *os << isa.name;
+}
+
 bool IsRunnable(const KernelIsa& isa)
 {
     return GetSystemIsaLevel() >= isa.level;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct KernelIsa
     void (*accumulateFaceNormals)(float*, const float*, const uint32_t*, const uint32_t*, int32_t);
     float (*blendMatrices)(const int32_t*, const float*, int32_t, const float*, float*);
 };
+
+// Test output names the instruction set.
+void PrintTo(const KernelIsa& isa, std::ostream* os);
 
 // AVX2, AVX, SSE4, SSE2.
 const std::vector<KernelIsa>& KernelIsas();
