@@ -1,6 +1,7 @@
-// The _avx2 variants: eight lanes in 256-bit registers with AVX2 gathers, cross-lane
-// permutes and fused multiply-adds. This unit alone is built with -mavx2 -mfma and uses
-// no inline function of another header besides the intrinsics.
+// The _avx2 variants: eight lanes in 256-bit registers with fused multiply-adds, AVX2
+// cross-lane permutes, integer compares and the hardware gathers of the matrix blend.
+// This unit alone is built with -mavx2 -mfma and uses no inline function of another
+// header besides the intrinsics.
 #include "kernels/KernelVariantDefinitions.h"
 
 #include <immintrin.h>
@@ -47,22 +48,20 @@ struct Avx2
         return _mm256_cvtss_f32(_mm256_add_ps(quads, _mm256_permute2f128_ps(quads, quads, 0x01)));
     }
 
-    // 24 packed floats (or integers) <-> x, y, z lanes. Blends collect each component
-    // into one register (position p of a, b, c holds component p mod 3, p + 1 mod 3 and
+    // 24 packed floats <-> x, y, z lanes. Blends collect each component into one
+    // register (position p of the three loads holds component p mod 3, p + 1 mod 3 and
     // p + 2 mod 3 of its vectors), a cross-lane permute puts the lanes in vector order.
-    static void Deinterleave(Float a, Float b, Float c, Float& x, Float& y, Float& z)
+    static void LoadVectors(const float* p, Float& x, Float& y, Float& z)
     {
+        const Float a = _mm256_loadu_ps(p);
+        const Float b = _mm256_loadu_ps(p + 8);
+        const Float c = _mm256_loadu_ps(p + 16);
         const Float xs = _mm256_blend_ps(_mm256_blend_ps(a, b, 0x92), c, 0x24);
         const Float ys = _mm256_blend_ps(_mm256_blend_ps(a, b, 0x24), c, 0x49);
         const Float zs = _mm256_blend_ps(_mm256_blend_ps(a, b, 0x49), c, 0x92);
         x = _mm256_permutevar8x32_ps(xs, _mm256_setr_epi32(0, 3, 6, 1, 4, 7, 2, 5));
         y = _mm256_permutevar8x32_ps(ys, _mm256_setr_epi32(1, 4, 7, 2, 5, 0, 3, 6));
         z = _mm256_permutevar8x32_ps(zs, _mm256_setr_epi32(2, 5, 0, 3, 6, 1, 4, 7));
-    }
-
-    static void LoadVectors(const float* p, Float& x, Float& y, Float& z)
-    {
-        Deinterleave(_mm256_loadu_ps(p), _mm256_loadu_ps(p + 8), _mm256_loadu_ps(p + 16), x, y, z);
     }
 
     static void StoreVectors(float* p, Float x, Float y, Float z)

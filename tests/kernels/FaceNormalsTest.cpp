@@ -60,26 +60,32 @@ class FaceNormalsTest : public KernelIsaTest
 {
 };
 
+// Each known triangle at every face position, once as positions 0, 1, 2 and once as
+// positions 1, 2, 3 behind a NaN position 0 that no face names.
 TEST_P(FaceNormalsTest, KnownTrianglesInEveryPosition)
 {
     const int faceCount = 2 * Isa().lanes + 1;
     for (const KnownTriangle& row : kKnownTriangles)
     {
-        SCOPED_TRACE(row.name);
-        GuardedArray<float> positions(9);
-        std::copy(row.corners, row.corners + 9, positions.begin());
-        GuardedArray<uint32_t> indices(3 * faceCount);
-        for (int k = 0; k < 3 * faceCount; ++k)
-            indices[k] = k % 3;
-        GuardedArray<float> normals(3 * faceCount);
-        Isa().computeFaceNormals(normals.data(), positions.data(), indices.data(), faceCount);
-        float expected[3];
-        ReferenceFaceNormal(row.corners, row.corners + 3, row.corners + 6, Isa().rounding, expected);
-        for (int f = 0; f < faceCount; ++f)
+        for (uint32_t first : {0u, 1u})
         {
-            SCOPED_TRACE(testing::Message() << "face " << f);
-            ExpectKnownNormal(row, Isa().rounding, normals.data() + 3 * f);
-            EXPECT_TRUE(FloatsMatch(normals.data() + 3 * f, expected, 3, false));
+            SCOPED_TRACE(testing::Message() << row.name << ", first position " << first);
+            GuardedArray<float> positions(9 + 3 * first);
+            std::fill(positions.begin(), positions.end(), std::nanf(""));
+            std::copy(row.corners, row.corners + 9, positions.data() + 3 * first);
+            GuardedArray<uint32_t> indices(3 * faceCount);
+            for (int k = 0; k < 3 * faceCount; ++k)
+                indices[k] = first + k % 3;
+            GuardedArray<float> normals(3 * faceCount);
+            Isa().computeFaceNormals(normals.data(), positions.data(), indices.data(), faceCount);
+            float expected[3];
+            ReferenceFaceNormal(row.corners, row.corners + 3, row.corners + 6, Isa().rounding, expected);
+            for (int f = 0; f < faceCount; ++f)
+            {
+                SCOPED_TRACE(testing::Message() << "face " << f);
+                ExpectKnownNormal(row, Isa().rounding, normals.data() + 3 * f);
+                EXPECT_TRUE(FloatsMatch(normals.data() + 3 * f, expected, 3, false));
+            }
         }
     }
 }
