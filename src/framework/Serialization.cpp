@@ -1,0 +1,150 @@
+#include "framework/Serialization.h"
+
+#include "foundation/StringUtils.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace KT {
+
+namespace {
+
+// Reads nCount elements of T into kBuffer, growing it one chunk at a time.
+template <typename T>
+Result ReadChunkedBuffer(IObjectStream* pStream, std::vector<T>& kBuffer, uint64_t nCount)
+{
+    try {
+        uint64_t nDone = 0;
+        while (nDone < nCount) {
+            const uint64_t nStep = std::min<uint64_t>(kStreamReadChunk, nCount - nDone);
+            kBuffer.resize(static_cast<size_t>(nDone + nStep));
+            const uint64_t nBytes = nStep * sizeof(T);
+            const Result r = pStream->Read(kBuffer.data() + nDone, nBytes, nBytes);
+            if (!KTOK(r))
+                return r;
+            nDone += nStep;
+        }
+        return KTS_OK;
+    } catch (...) {
+        return KTE_OUTOFMEMORY;
+    }
+}
+
+} // namespace
+
+Result ReadBool(IObjectStream* pStream, bool& bValue)
+{
+    uint8_t nByte = 0;
+    const Result r = ReadValue(pStream, nByte);
+    bValue = nByte != 0;
+    return r;
+}
+
+Result WriteBool(IObjectStream* pStream, bool bValue)
+{
+    return WriteValue(pStream, static_cast<uint8_t>(bValue ? 1 : 0));
+}
+
+Result ReadWStringFromStream(IObjectStream* pStream, std::wstring& strText)
+{
+    uint32_t nLength = 0;
+    Result r = ReadValue(pStream, nLength);
+    if (!KTOK(r))
+        return r;
+    try {
+        if (pStream->GetFileVersion() < kFileVersionWideStrings) {
+            std::vector<char> kBytes;
+            r = ReadChunkedBuffer(pStream, kBytes, nLength);
+            if (KTOK(r))
+                strText = AnsiToWide(std::string(kBytes.begin(), kBytes.end()));
+            return r;
+        }
+        std::vector<char16_t> kUnits;
+        r = ReadChunkedBuffer(pStream, kUnits, nLength);
+        if (KTOK(r))
+            strText = QString::fromUtf16(kUnits.data(), static_cast<int>(kUnits.size())).toStdWString();
+        return r;
+    } catch (...) {
+        return KTE_OUTOFMEMORY;
+    }
+}
+
+Result WriteWStringToStream(IObjectStream* pStream, const std::wstring& strText)
+{
+    const QString strUtf16 = QString::fromStdWString(strText);
+    const uint32_t nLength = static_cast<uint32_t>(strUtf16.size());
+    const Result r = WriteValue(pStream, nLength);
+    if (!KTOK(r) || nLength == 0)
+        return r;
+    return pStream->Write(strUtf16.utf16(), 2 * static_cast<uint64_t>(nLength));
+}
+
+uint64_t GetUtf16Length(const std::wstring& strText)
+{
+    return static_cast<uint64_t>(QString::fromStdWString(strText).size());
+}
+
+Result ReadClassVersion(const ClassInfo& kClass, IObjectStream* pStream)
+{
+    const int32_t nFileVersion = pStream->GetFileVersion();
+    if (nFileVersion < kFileVersionWideStrings)
+        return pStream->SetClassVersion(&kClass, nFileVersion);
+    int32_t nMajor = 0;
+    int32_t nMinor = 0;
+    Result r = ReadValue(pStream, nMajor);
+    if (KTOK(r))
+        r = ReadValue(pStream, nMinor);
+    if (!KTOK(r))
+        return r;
+    const int64_t nVersion = static_cast<int64_t>(nMajor) * 100 + nMinor;
+    if (nVersion > kClass.GetVersion())
+        return KTE_NEWERVERSION;
+    return pStream->SetClassVersion(&kClass, static_cast<int32_t>(nVersion));
+}
+
+Result ReadObjectReference(IObjectStream* pStream, LoadContext* pContext)
+{
+    uint64_t nId = 0;
+    const Result r = ReadValue(pStream, nId);
+    if (!KTOK(r))
+        return r;
+    return pContext->ids.Add(nId);
+}
+
+Result ReadObjectReference32(IObjectStream* pStream, LoadContext* pContext)
+{
+    uint32_t nId = 0;
+    const Result r = ReadValue(pStream, nId);
+    if (!KTOK(r))
+        return r;
+    return pContext->ids.Add(nId);
+}
+
+Result ReadObjectIds(IObjectStream* pStream, LoadContext* pContext, uint64_t nCount)
+{
+    for (uint64_t i = 0; i < nCount; ++i) {
+        const Result r = ReadObjectReference(pStream, pContext);
+        if (!KTOK(r))
+            return r;
+    }
+    return KTS_OK;
+}
+
+Result TakeNextId(LoadContext* pContext, uint64_t& nId)
+{
+    if (pContext->readIndex >= pContext->ids.GetCount())
+        return KTE_INVALIDDATA;
+    nId = pContext->ids[static_cast<size_t>(pContext->readIndex++)];
+    return KTS_OK;
+}
+
+CBase* FindObjectOfClass(IObjectStream* pStream, uint64_t nId, const ClassInfo& kWanted)
+{
+    if (nId == 0)
+        return nullptr;
+    CBase* pObject = pStream->FindObject(nId);
+    return IsKindOf(pObject, kWanted) ? pObject : nullptr;
+}
+
+} // namespace KT
