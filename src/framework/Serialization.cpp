@@ -4,34 +4,7 @@
 
 #include <QString>
 
-#include <vector>
-
 namespace KT {
-
-namespace {
-
-// Reads nCount elements of T into kBuffer, growing it one chunk at a time.
-template <typename T>
-Result ReadChunkedBuffer(IObjectStream* pStream, std::vector<T>& kBuffer, uint64_t nCount)
-{
-    try {
-        uint64_t nDone = 0;
-        while (nDone < nCount) {
-            const uint64_t nStep = std::min<uint64_t>(kStreamReadChunk, nCount - nDone);
-            kBuffer.resize(static_cast<size_t>(nDone + nStep));
-            const uint64_t nBytes = nStep * sizeof(T);
-            const Result r = pStream->Read(kBuffer.data() + nDone, nBytes, nBytes);
-            if (!KTOK(r))
-                return r;
-            nDone += nStep;
-        }
-        return KTS_OK;
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
-}
-
-} // namespace
 
 Result ReadBool(IObjectStream* pStream, bool& bValue)
 {

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "stored records are little-endian");
 
@@ -34,6 +35,30 @@ inline constexpr uint32_t kStreamReadChunk = 4096;
 inline bool IsLegacyFile(IObjectStream* pStream)
 {
     return pStream->GetFileVersion() <= kFileVersionLastLegacy;
+}
+
+// Reads nCount plain elements into kBuffer (resized to nCount), growing it one chunk at a
+// time so that a count larger than the data left fails at the short read. KTE_OUTOFMEMORY.
+template <typename T>
+Result ReadChunkedBuffer(IObjectStream* pStream, std::vector<T>& kBuffer, uint64_t nCount)
+{
+    static_assert(std::is_trivially_copyable<T>::value, "plain values only");
+    try {
+        kBuffer.clear();
+        uint64_t nDone = 0;
+        while (nDone < nCount) {
+            const uint64_t nStep = std::min<uint64_t>(kStreamReadChunk, nCount - nDone);
+            kBuffer.resize(static_cast<size_t>(nDone + nStep));
+            const uint64_t nBytes = nStep * sizeof(T);
+            const Result r = pStream->Read(kBuffer.data() + nDone, nBytes, nBytes);
+            if (!KTOK(r))
+                return r;
+            nDone += nStep;
+        }
+        return KTS_OK;
+    } catch (...) {
+        return KTE_OUTOFMEMORY;
+    }
 }
 
 // Reads one plain value (integer, float or record of them). The value is zeroed first.
