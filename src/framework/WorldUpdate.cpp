@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 using KT::CNerithInternalSettings;
 using KT::CParallelWorldRTSBody;
@@ -25,11 +26,17 @@ void RunSerial(const std::list<WorldUpdateItem>& kItems, const CParallelWorldRTS
         boost::apply_visitor(kBody, kItem);
 }
 
-// Returns when every item of the level is done.
+// Returns when every item of the level is done. The list is walked through an index of its
+// items, since TBB splits a random-access range into blocks, whereas over the list's own
+// iterators it hands out the items one at a time. Throws std::bad_alloc.
 void RunParallel(const std::list<WorldUpdateItem>& kItems, const CParallelWorldRTSBody& kBody)
 {
-    tbb::parallel_for_each(kItems.begin(), kItems.end(),
-                           [kBody](const WorldUpdateItem& kItem) { boost::apply_visitor(kBody, kItem); });
+    std::vector<const WorldUpdateItem*> kIndex;
+    kIndex.reserve(kItems.size());
+    for (const WorldUpdateItem& kItem : kItems)
+        kIndex.push_back(&kItem);
+    tbb::parallel_for_each(kIndex.begin(), kIndex.end(),
+                           [kBody](const WorldUpdateItem* pItem) { boost::apply_visitor(kBody, *pItem); });
 }
 
 // "Level : <level>, elapsed : <ms>, count :<items>" and a line feed, numbers in plain decimal.
@@ -60,7 +67,8 @@ Result RunLevels(KTTime nTime, const WorldUpdateLevelMap& kLevels, bool bForce, 
         try {
             pfnRun(kLevel.second, kBody);
         } catch (...) {
-            // The steps catch their own exceptions; this is the task pool failing.
+            // The steps catch their own exceptions; this is the level's index or the task
+            // pool failing.
             int32_t nNone = 0;
             nFirstFailure.compare_exchange_strong(nNone, KTE_OUTOFMEMORY.code);
         }
