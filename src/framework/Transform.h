@@ -9,8 +9,9 @@ namespace KT {
 //   M = D(ScaleRotation)^T * diag(Sign * Scale) * D(ScaleRotation) * D(Rotation)
 // with Translation as the fourth row, D(q) being the row-form rotation matrix of q.
 // Quaternions are x, y, z, w.
-struct CTransform
+class CTransform
 {
+public:
     // A new record is the identity transform: Sign 1, Scale (1, 1, 1), both quaternions
     // (0, 0, 0, 1), no translation.
     float Sign = 1.0f;                  // +1, or -1 when the 3x3 part has a negative determinant
