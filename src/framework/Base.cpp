@@ -7,6 +7,7 @@
 #include "framework/ClassRecords.h"
 
 #include <array>
+#include <cassert>
 #include <cinttypes>
 #include <cstdio>
 
@@ -24,6 +25,21 @@ const std::array<std::wstring, 3>& GetBaseStateNames()
 {
     static const std::array<std::wstring, 3> s_kNames = {L"None", L"ModifiedForUndoRedo", L"ChangedForClipLoop"};
     return s_kNames;
+}
+
+// Whether the object passes the filters of FindObject.
+bool Matches(CBase* pObject, const wchar_t* pName, NameCompareFunc pfnCompare, const ClassInfo* pClass,
+             bool bIncludeDerived, bool bMarkedOnly)
+{
+    if (bMarkedOnly && !pObject->Marked)
+        return false;
+    if (pClass) {
+        const ClassInfo* pRecord = pObject->GetClassInfo();
+        if (bIncludeDerived ? !IsKindOfClass(pRecord, *pClass) : !IsExactClass(pRecord, *pClass))
+            return false;
+    }
+    assert(!pName || pfnCompare);
+    return !pName || pfnCompare(pObject->Name, std::wstring(pName));
 }
 
 } // namespace
@@ -45,23 +61,6 @@ Result CBase::RemapReferences(const CloneMap& kMap)
     static_cast<void>(kMap);
     return KTS_OK;
 }
-
-namespace {
-
-bool Matches(CBase* pObject, const wchar_t* pName, NameCompareFunc pfnCompare, const ClassInfo* pClass,
-             bool bIncludeDerived, bool bMarkedOnly)
-{
-    if (bMarkedOnly && !pObject->Marked)
-        return false;
-    if (pClass) {
-        const ClassInfo* pRecord = pObject->GetClassInfo();
-        if (bIncludeDerived ? !IsKindOfClass(pRecord, *pClass) : !IsExactClass(pRecord, *pClass))
-            return false;
-    }
-    return !pName || pfnCompare(pObject->Name, std::wstring(pName));
-}
-
-} // namespace
 
 CBase* CBase::FindObject(const wchar_t* pName, NameCompareFunc pfnCompare, const ClassInfo* pClass,
                          bool bIncludeDerived, bool bMarkedOnly)
@@ -164,7 +163,11 @@ Result CBase::CloneWithMap(CRefPtr<CBase>& spOut, CloneMap& kMap, void* pOption)
     const Result rClone = Clone(spOut);
     if (!KTOK(rClone))
         return rClone;
-    kMap[this] = spOut.Get();
+    try {
+        kMap[this] = spOut.Get();
+    } catch (...) {
+        return KTE_OUTOFMEMORY;
+    }
     if (m_spCustomData) {
         CRefPtr<CBase> spCustomData;
         const Result r = m_spCustomData->CloneWithMap(spCustomData, kMap, pOption);
@@ -187,8 +190,13 @@ Result CBase::CopyTo(CBase* pTarget, ReplacedList& kReplaced, void* pOption)
     }
     if (pTarget->m_spCustomData != m_spCustomData)
         pTarget->m_spCustomData = m_spCustomData;
-    if (pTarget != this)
-        pTarget->Name = Name;
+    if (pTarget != this) {
+        try {
+            pTarget->Name = Name;
+        } catch (...) {
+            return KTE_OUTOFMEMORY;
+        }
+    }
     return KTS_OK;
 }
 
@@ -206,6 +214,7 @@ Result CBase::ReservedSaveHook(void* pArgument)
 
 void CBase::DescribeMembers(IMemberVisitor* pVisitor)
 {
+    assert(pVisitor);
     const auto& kStateNames = GetBaseStateNames();
     pVisitor->BeginGroup(L"CBase Member");
     pVisitor->Enter();
@@ -230,6 +239,7 @@ std::wstring CBase::GetName() const
 
 void CBase::ForEachReference(IReferenceCallback* pCallback)
 {
+    assert(pCallback);
     pCallback->OnReference(m_spCustomData.Get(), true);
 }
 

@@ -78,10 +78,12 @@ public:
     virtual Result OnCloned(CBase* pSource);
     // Clones the graph below this object through the map, so that an object reachable along
     // several paths is cloned once. KTS_FALSE when this object was cloned already (spOut then
-    // holds that clone); Clone's failure; failures of owned objects.
+    // holds that clone); Clone's failure; failures of owned objects; KTE_OUTOFMEMORY when the
+    // map cannot grow.
     virtual Result CloneWithMap(CRefPtr<CBase>& spOut, CloneMap& kMap, void* pOption);
     // Copies this object's state into pTarget; what the target loses is appended to
-    // kReplaced. KTE_INVALIDARG for a null target; KTE_OUTOFMEMORY when kReplaced cannot grow.
+    // kReplaced. KTE_INVALIDARG for a null target; KTE_OUTOFMEMORY when kReplaced or the
+    // name cannot grow.
     virtual Result CopyTo(CBase* pTarget, ReplacedList& kReplaced, void* pOption);
     // Serialisation (stream protocol in Serialization.h). Load reads the part after the
     // record header; LoadLegacy reads files of version 301 or less; ResolveReferences turns

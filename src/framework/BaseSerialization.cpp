@@ -17,40 +17,12 @@ bool HasCustomDataId(IObjectStream* pStream)
     return !IsLegacyFile(pStream) && pStream->GetClassVersion(&g_kCBaseInfo) >= 202;
 }
 
-Result CheckLoadedId(IObjectStream* pStream, LoadContext* pContext, uint64_t nSavedId)
+// The saved unique id (64 or 32 bits wide), which the stream must accept, then the name.
+Result ReadIdAndName(IObjectStream* pStream, LoadContext* pContext, bool bWideId, std::wstring& strName)
 {
-    return pStream->CheckId(nSavedId, pContext) ? KTS_OK : KTE_BADCLASSID;
-}
-
-} // namespace
-
-Result CBase::Load(IObjectStream* pStream, LoadContext* pContext, void* pOption)
-{
-    if (IsLegacyFile(pStream))
-        return CBase::LoadLegacy(pStream, pContext, pOption);
     uint64_t nSavedId = 0;
-    Result r = ReadValue(pStream, nSavedId);
-    if (!KTOK(r))
-        return r;
-    r = CheckLoadedId(pStream, pContext, nSavedId);
-    if (!KTOK(r))
-        return r;
-    r = ReadWStringFromStream(pStream, Name);
-    if (!KTOK(r))
-        return r;
-    if (!HasCustomDataId(pStream))
-        return KTS_OK;
-    return ReadObjectReference(pStream, pContext);
-}
-
-Result CBase::LoadLegacy(IObjectStream* pStream, LoadContext* pContext, void* pOption)
-{
-    static_cast<void>(pOption);
-    Result r = ReadClassVersion(g_kCBaseInfo, pStream);
-    if (!KTOK(r))
-        return r;
-    uint64_t nSavedId = 0;
-    if (pStream->GetClassVersion(&g_kCBaseInfo) > 200) {
+    Result r = KTS_OK;
+    if (bWideId) {
         r = ReadValue(pStream, nSavedId);
     } else {
         uint32_t nSavedId32 = 0;
@@ -59,11 +31,31 @@ Result CBase::LoadLegacy(IObjectStream* pStream, LoadContext* pContext, void* pO
     }
     if (!KTOK(r))
         return r;
-    r = CheckLoadedId(pStream, pContext, nSavedId);
+    if (!pStream->CheckId(nSavedId, pContext))
+        return KTE_BADCLASSID;
+    r = ReadWStringFromStream(pStream, strName);
+    return KTOK(r) ? KTS_OK : r;
+}
+
+} // namespace
+
+Result CBase::Load(IObjectStream* pStream, LoadContext* pContext, void* pOption)
+{
+    if (IsLegacyFile(pStream))
+        return CBase::LoadLegacy(pStream, pContext, pOption);
+    const Result r = ReadIdAndName(pStream, pContext, true, Name);
+    if (!KTOK(r) || !HasCustomDataId(pStream))
+        return r;
+    return ReadObjectReference(pStream, pContext);
+}
+
+Result CBase::LoadLegacy(IObjectStream* pStream, LoadContext* pContext, void* pOption)
+{
+    static_cast<void>(pOption);
+    const Result r = ReadClassVersion(g_kCBaseInfo, pStream);
     if (!KTOK(r))
         return r;
-    r = ReadWStringFromStream(pStream, Name);
-    return KTOK(r) ? KTS_OK : r;
+    return ReadIdAndName(pStream, pContext, pStream->GetClassVersion(&g_kCBaseInfo) > 200, Name);
 }
 
 Result CBase::ResolveReferences(IObjectStream* pStream, LoadContext* pContext, void* pOption)

@@ -6,6 +6,7 @@
 #include "framework/ClassRecords.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace KT {
 
@@ -181,6 +182,7 @@ Result CNerith::CollectForWorldUpdate(WorldUpdateCollector& kCollector, bool bMa
 
 Result CNerith::ComputeDataUpdateDepth(KTTime nTime, int32_t* pDepth)
 {
+    assert(pDepth);
     if (DataDepthDirty) {
         DataUpdateDepth = 0;
         DataDepthDirty = false;
@@ -196,6 +198,7 @@ Result CNerith::ComputeDataUpdateDepth(KTTime nTime, int32_t* pDepth)
 
 Result CNerith::GetDataUpdateDepth(KTTime nTime, int32_t* pDepth)
 {
+    assert(pDepth);
     int32_t nLocal = 0;
     const Result r = ComputeDataUpdateDepth(nTime, &nLocal);
     if (!KTOK(r))

@@ -76,22 +76,29 @@ Result ReadClassVersion(const ClassInfo& kClass, IObjectStream* pStream)
     return pStream->SetClassVersion(&kClass, static_cast<int32_t>(nVersion));
 }
 
-Result ReadObjectReference(IObjectStream* pStream, LoadContext* pContext)
+namespace {
+
+// Reads one id of type T, widened to 64 bits, and queues it in the context.
+template <typename T>
+Result ReadQueuedId(IObjectStream* pStream, LoadContext* pContext)
 {
-    uint64_t nId = 0;
+    T nId = 0;
     const Result r = ReadValue(pStream, nId);
     if (!KTOK(r))
         return r;
-    return pContext->ids.Add(nId);
+    return pContext->ids.Add(static_cast<uint64_t>(nId));
+}
+
+} // namespace
+
+Result ReadObjectReference(IObjectStream* pStream, LoadContext* pContext)
+{
+    return ReadQueuedId<uint64_t>(pStream, pContext);
 }
 
 Result ReadObjectReference32(IObjectStream* pStream, LoadContext* pContext)
 {
-    uint32_t nId = 0;
-    const Result r = ReadValue(pStream, nId);
-    if (!KTOK(r))
-        return r;
-    return pContext->ids.Add(nId);
+    return ReadQueuedId<uint32_t>(pStream, pContext);
 }
 
 Result ReadObjectIds(IObjectStream* pStream, LoadContext* pContext, uint64_t nCount)

@@ -20,7 +20,9 @@
 #include <type_traits>
 #include <vector>
 
+#if defined(__BYTE_ORDER__)
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "stored records are little-endian");
+#endif
 
 namespace KT {
 

@@ -180,14 +180,8 @@ TEST(BaseSerialization, EveryTruncationFailsCleanly)
         {"8-bit legacy layout", 150, CBytes().U32(77).NarrowString("abc")},
     };
     for (const Case& kCase : kCases) {
-        for (size_t nLength = 0; nLength < kCase.bytes.size(); ++nLength) {
-            SCOPED_TRACE(std::string(kCase.label) + ", length " + std::to_string(nLength));
-            CMemoryObjectStream kStream(kCase.fileVersion,
-                                        std::vector<uint8_t>(kCase.bytes.begin(), kCase.bytes.begin() + nLength));
-            CTestBase kObject;
-            KT::LoadContext kContext;
-            EXPECT_EQ(kObject.Load(&kStream, &kContext, nullptr), CMemoryObjectStream::kShortRead);
-        }
+        SCOPED_TRACE(kCase.label);
+        ExpectEveryTruncationFails(kCase.fileVersion, kCase.bytes, [] { return CRefPtr<KT::CBase>(new CTestBase()); });
     }
 }
 

@@ -1,3 +1,6 @@
+#include "KTFramework/Control.h"
+#include "KTFramework/CustomDataHP.h"
+#include "KTFramework/DataControl.h"
 #include "framework/ClassRecords.h"
 #include "framework/ClassRegistry.h"
 #include "framework/InterpolationTypeNames.h"
@@ -169,6 +172,35 @@ TEST(ClassInfo, IsATestsWalkTheBaseRecords)
         EXPECT_EQ(KT::IsExactClass(kCase.record, *kCase.wanted), kCase.exact);
         EXPECT_EQ(KT::IsKindOfClass(kCase.record, *kCase.wanted), kCase.kindOf);
     }
+}
+
+TEST(ClassInfo, HostClassesReportTheirRecords)
+{
+    KT::CControl kControl;
+    KT::CDataControl kDataControl(1);
+    KT::CCustomData kData;
+    KT::CCustomDataHP kDataHP;
+    struct Case
+    {
+        const char* label;
+        const KT::CBase* object;
+        const KT::ClassInfo* record;
+        int32_t version;
+    };
+    const Case kCases[] = {
+        {"controller", &kControl, &KT::g_kCControlInfo, 207},
+        {"data control", &kDataControl, &KT::g_kCDataControlInfo, 201},
+        {"custom data", &kData, &KT::GetCCustomDataInfo(), 203},
+        {"custom data with owner", &kDataHP, &KT::GetCCustomDataHPInfo(), 100},
+    };
+    for (const Case& kCase : kCases) {
+        SCOPED_TRACE(kCase.label);
+        EXPECT_EQ(kCase.object->GetClassInfo(), kCase.record);
+        EXPECT_EQ(kCase.object->GetClassVersion(), kCase.version);
+    }
+    EXPECT_TRUE(KT::IsKindOf(&kDataControl, KT::g_kCControlInfo));
+    EXPECT_TRUE(KT::IsKindOf(&kDataHP, KT::GetCCustomDataInfo()));
+    EXPECT_EQ(kDataControl.GetKind(), 1);
 }
 
 } // namespace
