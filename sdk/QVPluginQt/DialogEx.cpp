@@ -1,0 +1,9 @@
+#include "QVPluginQt/DialogEx.h"
+
+namespace QV {
+
+CDialogEx::CDialogEx(QWidget* pParent, Qt::WindowFlags eFlags) : QDialog(pParent, eFlags) {}
+
+CDialogEx::~CDialogEx() = default;
+
+} // namespace QV

@@ -1,0 +1,9 @@
+#include "QVPluginQt/FigmoraEventSender.h"
+
+namespace QV {
+
+CFigmoraEventSender::CFigmoraEventSender(QObject* pParent) : QObject(pParent) {}
+
+CFigmoraEventSender::~CFigmoraEventSender() = default;
+
+} // namespace QV

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "foundation/Handle.h"
+#include "foundation/Result.h"
+
+#include <string>
+
+namespace QV {
+
+// The host's content services: character generations, Substance graphs.
+class IContentService
+{
+public:
+    virtual ~IContentService() = default;
+
+    // The generation name of the character pObject; empty when the host has none.
+    virtual KT::Result GetCharacterGeneration(KT::CHandle* pObject, std::wstring& strGeneration) = 0;
+};
+
+} // namespace QV

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace QV {
+
+// The host's image resizing.
+class IImageEditService
+{
+public:
+    virtual ~IImageEditService() = default;
+};
+
+} // namespace QV

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "foundation/Containers.h"
+#include "foundation/Handle.h"
+#include "foundation/Result.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace QV {
+
+// The host's user-interface services.
+class IUIService
+{
+public:
+    // Standard buttons of MessageBox, as buttons, default button and answer.
+    static constexpr int32_t BUTTON_OK = 0x400;
+    static constexpr int32_t BUTTON_YES = 0x4000;
+    static constexpr int32_t BUTTON_NO = 0x10000;
+    static constexpr int32_t BUTTON_CANCEL = 0x400000;
+    // The icon the plug-in passes with its messages.
+    static constexpr int32_t ICON_WARNING = 2;
+
+    virtual ~IUIService() = default;
+
+    // Makes kObjects the selection. nMode and bNotify are the host's; the plug-in
+    // passes 0 and true.
+    virtual KT::Result SelectObjects(const KT::CArrayList<KT::CHandle*>& kObjects, int32_t nMode, bool bNotify) = 0;
+    // Shows a modal message and answers the standard button pressed. nReserved is 0.
+    virtual int32_t MessageBox(const QString& strText, const QString& strTitle, int32_t nReserved, int32_t nIcon,
+                               int32_t nButtons, int32_t nDefaultButton, const QString& strDetail) = 0;
+};
+
+} // namespace QV

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "import/ZBrushToFGDlgUiComponent.h"
+
+#include "QVPluginQt/CoreBase.h"
+#include "QVPluginQt/PluginDialog.h"
+
+#include "foundation/Result.h"
+
+#include <QString>
+
+namespace QV {
+
+class CQuorvaneInterface;
+
+// The mesh return dialog: lists the meshes that came back from ZBrush.
+// The plug-in object creates the one instance with the host's main window as
+// parent and initialises it once.
+class ZBrushToFGDlg : public CPluginDialog, public CCoreBase
+{
+    Q_OBJECT
+public:
+    explicit ZBrushToFGDlg(QWidget* pParent = nullptr);
+    ~ZBrushToFGDlg() override;
+
+    // Loads the dialog's form and binds it. strPluginFolder is the plug-in folder,
+    // strHostArgument the host's text (kept and handed to the widget builder), pApp
+    // the host (kept, not owned). KTE_INVALIDARG for a null host; the widget
+    // builder's code when the form does not load.
+    KT::Result Initialize(const QString& strPluginFolder, const QString& strHostArgument, CQuorvaneInterface* pApp);
+
+private:
+    CZBrushToFGDlgUiComponent m_kUi;
+};
+
+} // namespace QV

@@ -1,0 +1,169 @@
+// figmora-standin <plug-in folder>/
+// Plays the host: loads the GoZ plug-in from its folder headless, initialises it,
+// lists the menus, tool bars and actions it built, then walks through a few
+// selections and host events and shows how the two GoZ actions react.
+
+#include "host/PluginLibrary.h"
+#include "host/StandinHost.h"
+
+#include "QVPluginQt/EditBlendShapeEvent.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTextStream>
+#include <QToolBar>
+
+#include <functional>
+
+namespace {
+
+QTextStream& Out()
+{
+    static QTextStream s_kOut(stdout);
+    return s_kOut;
+}
+
+QString ResultText(KT::Result r)
+{
+    return "0x" + QString::number(static_cast<uint32_t>(r.code), 16).rightJustified(8, '0');
+}
+
+QString ActionText(const QAction* pAction)
+{
+    if (!pAction)
+        return "(missing)";
+    return QString("%1 \"%2\" %3").arg(pAction->objectName(), pAction->text(), pAction->isEnabled() ? "enabled" : "disabled");
+}
+
+void PrintMenu(const QMenu* pMenu, int nDepth)
+{
+    const QString strIndent(nDepth * 2, ' ');
+    Out() << strIndent << "menu " << pMenu->objectName() << " \"" << pMenu->title() << "\"\n";
+    for (const QAction* pAction : pMenu->actions()) {
+        if (pAction->menu())
+            PrintMenu(pAction->menu(), nDepth + 1);
+        else
+            Out() << strIndent << "  action " << ActionText(pAction) << "\n";
+    }
+}
+
+struct CActions
+{
+    QAction* pGoZ = nullptr;
+    QAction* pExpressionGoZ = nullptr;
+};
+
+CActions PrintUi(QV::CPluginInterface& kPlugin)
+{
+    CActions kActions;
+    QList<QMenu*> kMenus;
+    QList<QToolBar*> kToolBars;
+    QList<QAction*> kContext;
+    (void)kPlugin.GetMenusList(kMenus);
+    (void)kPlugin.GetToolBarsList(kToolBars);
+    (void)kPlugin.GetContextList(kContext);
+    for (const QMenu* pMenu : kMenus) {
+        if (pMenu)
+            PrintMenu(pMenu, 1);
+    }
+    for (QToolBar* pToolBar : kToolBars) {
+        if (!pToolBar)
+            continue;
+        Out() << "  tool bar " << pToolBar->objectName() << " \"" << pToolBar->windowTitle() << "\"\n";
+        for (QAction* pAction : pToolBar->actions()) {
+            Out() << "    action " << ActionText(pAction) << "\n";
+            if (pAction->objectName() == "qtGoZAction")
+                kActions.pGoZ = pAction;
+            else if (pAction->objectName() == "qtExpressionGoZAction")
+                kActions.pExpressionGoZ = pAction;
+        }
+    }
+    Out() << "  context actions: " << kContext.size() << "\n";
+    return kActions;
+}
+
+void Step(const CActions& kActions, const QString& strWhat, const std::function<void()>& fnDo)
+{
+    Out() << "  " << strWhat << "\n";
+    fnDo();
+    Out() << QString("      GoZ: %1, Expression GoZ: %2\n")
+                 .arg(kActions.pGoZ && kActions.pGoZ->isEnabled() ? "enabled" : "disabled",
+                      kActions.pExpressionGoZ && kActions.pExpressionGoZ->isEnabled() ? "enabled" : "disabled");
+}
+
+int Run(const QString& strPluginFolder)
+{
+    standin::CStandinHost kHost;
+    standin::CHostScene& kScene = kHost.GetScene();
+    kScene.m_kSupportedGenerations = {L"G3", L"G3Plus"};
+    standin::CHostObject* pCharacter = kScene.CreateCharacter(L"Kaylee", L"G3Plus");
+    kScene.CreateObject(L"Kaylee_EyeOcclusion", 1, QV::ENodeType::EyeElement50, pCharacter);
+    kScene.CreateObject(L"Kaylee_Tearline", 1, QV::ENodeType::EyeElement51, pCharacter);
+    kScene.CreateObject(L"Kaylee_Eyes", 1, QV::ENodeType::Eye36, pCharacter);
+    kScene.CreateObject(L"Kaylee_Teeth", 1, QV::ENodeType::Teeth37, pCharacter);
+    standin::CHostObject* pOldCharacter = kScene.CreateCharacter(L"Oldie", L"G1");
+    standin::CHostObject* pProp = kScene.CreateObject(L"Chair", 3, QV::ENodeType(3));
+    standin::CHostObject* pLight = kScene.CreateObject(L"Sun", 5, QV::ENodeType(7));
+    pLight->m_bGoZSupported = false;
+    kScene.m_pCurrentAvatar = pCharacter;
+
+    standin::CPluginLibrary kLibrary;
+    KT::Result r = kLibrary.Load(strPluginFolder);
+    Out() << "Loading " << kLibrary.GetFileName() << ": " << ResultText(r) << "\n";
+    if (!KTOK(r))
+        return 1;
+    const QJsonObject kMeta = kLibrary.GetMetaData();
+    Out() << "  interface " << kMeta.value("IID").toString() << ", class " << kMeta.value("className").toString()
+          << " (" << kLibrary.GetInstance()->metaObject()->className() << ")\n";
+    QV::CPluginInterface& kPlugin = *kLibrary.GetPlugin();
+    Out() << "  compatible applications 0x" << QString::number(kPlugin.GetCompatibleApps(), 16)
+          << ", valid in this host: " << (kPlugin.IsValid(&kHost) ? "yes" : "no") << "\n";
+
+    r = kPlugin.Initialize(strPluginFolder, QString(), &kHost);
+    Out() << "Initialize: " << ResultText(r) << "\n";
+    if (!KTOK(r))
+        return 1;
+    const CActions kActions = PrintUi(kPlugin);
+
+    Out() << "How the GoZ actions react:\n";
+    Step(kActions, "form's initial state", [] {});
+    Step(kActions, "nothing selected", [&] { kHost.Select({}); });
+    Step(kActions, "prop Chair selected", [&] { kHost.Select({pProp}); });
+    Step(kActions, "Chair and light Sun selected (Sun is refused)", [&] { kHost.Select({pProp, pLight}); });
+    Step(kActions, "character Oldie of unsupported generation G1 selected", [&] { kHost.Select({pOldCharacter}); });
+    Step(kActions, "character Kaylee selected", [&] { kHost.Select({pCharacter}); });
+    Step(kActions, "timeline plays", [&] { kHost.Play(); });
+    Step(kActions, "timeline stops", [&] { kHost.Stop(); });
+    Step(kActions, "Kaylee enters expression editing (blend-shape edit event)", [&] {
+        pCharacter->m_bEditingExpression = true;
+        QV::CEditBlendShapeEvent kEvent;
+        kHost.ChangeObjectData(&kEvent);
+    });
+    Step(kActions, "host asks for expression GoZ", [&] {
+        kHost.GetLog().Clear();
+        kHost.RequestExpressionGoZ();
+        QStringList kSelected;
+        for (const standin::CHostObject* pObject : kScene.m_kSelection)
+            kSelected << QString::fromStdWString(pObject->m_strName);
+        Out() << "      the plug-in selected: " << kSelected.join(", ") << "\n";
+    });
+    Out().flush();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication kApp(argc, argv);
+    if (argc < 2) {
+        QTextStream(stderr) << "usage: figmora-standin <plug-in folder>/\n";
+        return 2;
+    }
+    QString strFolder = QDir::fromNativeSeparators(QString::fromLocal8Bit(argv[1]));
+    if (!strFolder.endsWith('/'))
+        strFolder += '/';
+    return Run(strFolder);
+}

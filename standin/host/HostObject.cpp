@@ -1,0 +1,39 @@
+#include "host/HostObject.h"
+
+#include <utility>
+
+namespace standin {
+
+CHostObject::CHostObject(std::wstring strName, int32_t nObjectType, QV::ENodeType eNodeType)
+    : m_strName(std::move(strName)), m_nObjectType(nObjectType), m_eNodeType(eNodeType)
+{
+}
+
+CHostObject::~CHostObject() = default;
+
+int32_t CHostObject::AddRef()
+{
+    return ++m_nRefCount;
+}
+
+int32_t CHostObject::Release()
+{
+    const int32_t nCount = --m_nRefCount;
+    if (nCount == 0)
+        delete this;
+    return nCount;
+}
+
+} // namespace standin
+
+namespace standin {
+
+QString DescribeObject(KT::CHandle* pObject)
+{
+    if (!pObject)
+        return "null";
+    auto* pHostObject = dynamic_cast<CHostObject*>(pObject);
+    return pHostObject ? QString::fromStdWString(pHostObject->m_strName) : QString("?");
+}
+
+} // namespace standin

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "host/HostObject.h"
+
+#include "foundation/RefPtr.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+// The stand-in host's scene: its objects, the selection, the current character and
+// the timeline's playing flag, plus the host's answers that tests script.
+class CHostScene
+{
+public:
+    CHostScene();
+    CHostScene(const CHostScene&) = delete;
+    CHostScene& operator=(const CHostScene&) = delete;
+    ~CHostScene();
+
+    // A new object owned by the scene; with pParent it is appended to its children.
+    CHostObject* CreateObject(const std::wstring& strName, int32_t nObjectType, QV::ENodeType eNodeType,
+                              CHostObject* pParent = nullptr);
+    // A new character (node type 4, object type 1) of the generation given.
+    CHostObject* CreateCharacter(const std::wstring& strName, const std::wstring& strGeneration);
+    // The scene's object named strName, null when there is none.
+    CHostObject* FindObject(const std::wstring& strName) const;
+
+    std::vector<CHostObject*> m_kSelection;
+    CHostObject* m_pCurrentAvatar = nullptr;
+    bool m_bPlaying = false;
+    // Generations the host supports for GoZ.
+    std::set<std::wstring> m_kSupportedGenerations;
+
+private:
+    std::vector<CRefPtr<CHostObject>> m_kObjects;
+};
+
+} // namespace standin

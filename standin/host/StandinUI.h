@@ -1,0 +1,39 @@
+#pragma once
+
+#include "host/HostCallLog.h"
+#include "host/HostScene.h"
+
+#include "Quorvane/UIService.h"
+
+#include <deque>
+
+namespace QV {
+class CEventSender;
+}
+
+namespace standin {
+
+// UI() of the stand-in host. Message boxes never show or block: each records its
+// arguments and answers the next scripted answer (Ok when none is left).
+class CStandinUI : public QV::IUIService
+{
+public:
+    CStandinUI(CHostScene& kScene, CHostCallLog& kLog, QV::CEventSender& kEventSender);
+
+    // Replaces the selection with the scene objects of kObjects; with bNotify the
+    // host's selection signal follows. KTE_INVALIDARG for a handle that is not a
+    // scene object (the selection unchanged).
+    KT::Result SelectObjects(const KT::CArrayList<KT::CHandle*>& kObjects, int32_t nMode, bool bNotify) override;
+    int32_t MessageBox(const QString& strText, const QString& strTitle, int32_t nReserved, int32_t nIcon,
+                       int32_t nButtons, int32_t nDefaultButton, const QString& strDetail) override;
+
+    // The answers of the next message boxes, in order.
+    std::deque<int32_t> m_kMessageBoxAnswers;
+
+private:
+    CHostScene& m_kScene;
+    CHostCallLog& m_kLog;
+    QV::CEventSender& m_kEventSender;
+};
+
+} // namespace standin
