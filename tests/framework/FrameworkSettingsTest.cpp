@@ -213,8 +213,9 @@ TEST_F(FrameworkSettingsTest, LoadChoosesTheBodyAndCreatesTheLogFolder)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        // Drive D exists, its folders do not.
         QDir(m_kRoot.path()).removeRecursively();
-        QDir().mkpath(m_kRoot.path());
+        QDir().mkpath(QString::fromStdString(win32::MapPath(L"D:\\")));
         KT::CNerithInternalSettings kInternal;
         CMapSettingReader kReader;
         kReader.m_kValues = row.kValues;
