@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -240,4 +242,36 @@ TEST_F(FrameworkSettingsTest, WritersFollowTheirFlagsAndKeepPercentSigns)
     ASSERT_TRUE(kFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(kFile.readAll(), QByteArray("level %d %s\r\norder 100%\r\n"));
     EXPECT_EQ(kSettings.UpdateLogFile, nullptr);
+}
+
+TEST_F(FrameworkSettingsTest, BothWritersSerialiseOnTheLogLock)
+{
+    KT::CNerithInternalSettings kSettings;
+    kSettings.PrintUpdateOrderPath = L"D:\\log\\concurrent.txt";
+    kSettings.PrintUpdateLevel = true;
+    kSettings.PrintUpdateOrder = true;
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(win32::MapPath(L"D:\\log"))));
+    constexpr int kThreads = 6;
+    constexpr int kLinesPerThread = 40;
+    std::vector<std::thread> kWriters;
+    for (int t = 0; t < kThreads; ++t) {
+        kWriters.emplace_back([&kSettings, t] {
+            for (int i = 0; i < kLinesPerThread; ++i) {
+                const std::wstring strLine = L"thread " + std::to_wstring(t) + L" line " + std::to_wstring(i) + L"\n";
+                if (i % 2)
+                    kSettings.AppendUpdateLogLine(strLine);
+                else
+                    kSettings.AppendUpdateOrderLogLine(strLine);
+            }
+        });
+    }
+    for (std::thread& kWriter : kWriters)
+        kWriter.join();
+    QFile kFile(QString::fromStdString(win32::MapPath(kSettings.PrintUpdateOrderPath)));
+    ASSERT_TRUE(kFile.open(QIODevice::ReadOnly));
+    const QStringList kLines = QString::fromUtf8(kFile.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(kLines.size(), kThreads * kLinesPerThread);
+    const QRegularExpression kWhole("^thread \\d line \\d+$");
+    for (const QString& strLine : kLines)
+        EXPECT_TRUE(kWhole.match(strLine).hasMatch()) << strLine.toStdString();
 }
