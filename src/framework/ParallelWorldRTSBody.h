@@ -13,7 +13,6 @@ namespace KT {
 class CNerith;
 class CSpatial;
 
-
 // The per-object step of the world update, copied into every task of a parallel level.
 // Applied to a spatial node it runs the RTS update, to a plain object the data update (see
 // WorldUpdate.h); the first failure of a pass is kept in the shared record, which every copy
