@@ -561,6 +561,30 @@ TEST(Nerith, CloneWithMapReturnsTheFailureOfAddController)
     EXPECT_EQ(kFixture.spObject->CloneWithMap(spClone, kMap, nullptr), KTE_ACCESSDENIED);
 }
 
+// Objects that share controllers (a copy shares its source's) clone through one map:
+// the shared chain goes to the first clone, and the second clone is still made.
+TEST(Nerith, CloneWithMapLeavesASharedChainWithItsFirstClone)
+{
+    auto spLog = std::make_shared<CallLog>();
+    CRefPtr<CTestControl> spA = new CTestControl("A", spLog);
+    CRefPtr<CTestNerith> spSource = new CTestNerith(L"source");
+    CRefPtr<CTestNerith> spTarget = new CTestNerith(L"target");
+    ASSERT_EQ(spSource->AddController(spA.Get()), KTS_OK);
+    KT::ReplacedList kReplaced;
+    ASSERT_EQ(spSource->CopyTo(spTarget.Get(), kReplaced, nullptr), KTS_OK);
+
+    KT::CloneMap kMap;
+    CRefPtr<KT::CBase> spSourceClone;
+    CRefPtr<KT::CBase> spTargetClone;
+    ASSERT_EQ(spSource->CloneWithMap(spSourceClone, kMap, nullptr), KTS_OK);
+    ASSERT_EQ(spTarget->CloneWithMap(spTargetClone, kMap, nullptr), KTS_OK);
+    auto* pSourceClone = static_cast<KT::CNerith*>(spSourceClone.Get());
+    auto* pTargetClone = static_cast<KT::CNerith*>(spTargetClone.Get());
+    ASSERT_NE(pSourceClone->GetFirstController(), nullptr);
+    EXPECT_EQ(pSourceClone->GetFirstController()->GetOwner(), pSourceClone);
+    EXPECT_EQ(pTargetClone->GetFirstController(), nullptr);
+}
+
 TEST(Nerith, WalksTheChainsAfterTheBasePart)
 {
     ControllerFixture kFixture;
