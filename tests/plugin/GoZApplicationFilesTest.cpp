@@ -252,6 +252,9 @@ TEST_F(GoZApplicationFilesTest, BeforeExportFailuresShowTheirMessage)
         {"application folder cannot be created",
          [](CZBrushFixture&) { CZBrushFixture::WriteFile(kPixologic + L"GoZApps", "a file in the way"); },
          "[QVGoZBursh] Fail to create dir"},
+        {"a file in place of the application folder",
+         [](CZBrushFixture&) { CZBrushFixture::WriteFile(kPixologic + L"GoZApps/Figmora", "a file in the way"); },
+         "[QVGoZBursh] Fail to create dir"},
         {"a file cannot be copied",
          [](CZBrushFixture&) {
              QDir().mkpath(QString::fromStdString(CZBrushFixture::Native(kTarget + L"GoZ_Info.txt")));
