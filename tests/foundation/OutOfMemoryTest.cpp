@@ -14,7 +14,8 @@
 #include <new>
 
 // Replaceable allocation functions of this program that fail on request: while armed,
-// the allocation after the given number of others throws std::bad_alloc.
+// the allocation after the given number of others throws std::bad_alloc, and so does
+// every later one until the test disarms them (memory stays exhausted).
 namespace {
 thread_local long t_nAllocationsLeft = -1; // -1: never fail
 thread_local bool t_bFailed = false;
@@ -23,7 +24,6 @@ thread_local bool t_bFailed = false;
 void* operator new(std::size_t nSize)
 {
     if (t_nAllocationsLeft == 0) {
-        t_nAllocationsLeft = -1;
         t_bFailed = true;
         throw std::bad_alloc();
     }
