@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Containers.h"
+#include "foundation/DestroyWatch.h"
 #include "foundation/RefPtr.h"
 #include "framework/ClassRecords.h"
 #include "framework/Nerith.h"
@@ -12,13 +13,16 @@ struct DepthCycleCheck;
 // The host's controller: computes values of the object it is attached to (its owner).
 // Controllers form chains through their next link; the owning object holds the head.
 // This layer keeps the fields the framework reads and answers neutrally in every step;
-// the host's controllers (and test doubles) override the steps.
-class CControl : public CNerith
+// the host's controllers (and test doubles) override the steps. The owner is watched: a
+// controller that outlives it (shared through CopyTo) is left without owner.
+class CControl : public CNerith, private CDestroyWatcher
 {
 public:
+    using CNerith::IsBeingDestroyed;
+
     CControl() = default;
     // A copy has no owner, no next controller and no children.
-    CControl(const CControl& kSource) : CNerith(kSource), m_bEvaluate(kSource.m_bEvaluate) {}
+    CControl(const CControl& kSource) : CNerith(kSource), CDestroyWatcher(), m_bEvaluate(kSource.m_bEvaluate) {}
 
     const ClassInfo* GetClassInfo() const override { return &g_kCControlInfo; }
     int32_t GetClassVersion() const override { return g_kCControlInfo.GetVersion(); }
@@ -27,9 +31,17 @@ public:
     virtual Result AfterUpdateRTS() { return KTS_OK; }
     // Step after DoUpdateData (first chain only).
     virtual Result AfterUpdateData() { return KTS_OK; }
-    // Makes pOwner (may be null) the owner.
+    // Makes pOwner (may be null) the owner. KTE_INVALIDARG for an owner being destroyed;
+    // KTE_OUTOFMEMORY.
     virtual Result SetOwner(CNerith* pOwner)
     {
+        if (pOwner == m_pOwner)
+            return KTS_OK;
+        const Result r = pOwner ? Link(pOwner) : KTS_OK;
+        if (r != KTS_OK)
+            return KTOK(r) ? KTE_INVALIDARG : r;
+        if (m_pOwner)
+            static_cast<void>(Unlink(m_pOwner));
         m_pOwner = pOwner;
         return KTS_OK;
     }
@@ -66,6 +78,12 @@ public:
     void SetEvaluateFlag(bool bEvaluate) { m_bEvaluate = bEvaluate; }
 
 private:
+    void OnObjectDestroyed(CDestoryWatchableObject* pObject) override
+    {
+        if (pObject == m_pOwner)
+            m_pOwner = nullptr;
+    }
+
     CNerith* m_pOwner = nullptr;
     CRefPtr<CControl> m_spNext;
     CArrayList<CRefPtr<CControl>> m_kChildren;

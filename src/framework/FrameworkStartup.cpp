@@ -5,6 +5,9 @@
 #include "framework/ClassRecords.h"
 #include "framework/ClassRegistry.h"
 #include "framework/InterpolationTypeNames.h"
+#include "framework/NerithInternalSettings.h"
+#include "framework/SaveNerithSettings.h"
+#include "framework/WorldUpdate.h"
 
 #include <functional>
 #include <vector>
@@ -53,6 +56,7 @@ public:
         RegisterClass(g_kCBaseInfo);
         RegisterClass(g_kCNerithInfo);
         // 2. The world-update strategy holder.
+        Build(g_kWorldUpdateFunction);
         // 3.
         RegisterClass(g_kCSpatialInfo);
         RegisterClass(g_kCGeometryDataInfo);
@@ -60,6 +64,7 @@ public:
         RegisterClass(g_kCUvwMapInfo);
         RegisterClass(g_kCPolyMeshDataInfo);
         // 4. The first save settings object.
+        Build(m_kFirstSaveSettings);
         // 5. The custom-data records are built by their registering constructor.
         RegisterClassName("CCustomData");
         GetCCustomDataInfo();
@@ -76,11 +81,14 @@ public:
         RegisterClass(g_kCGroupDataInfo);
         AddToRegisteredClassList(g_kCGroupDataInfo);
         // 8. The internal framework settings object.
-        // 9. The identity transform records of the spatial node.
+        Build(g_kNerithInternalSettings);
+        // 9. The identity transform that the spatial node's constructors copy is the constant
+        // default of CTransform; nothing is left to write.
         // 10.
         RegisterClass(g_kCDataControlInfo);
         RegisterClass(g_kCUvwMapDataInfo);
         // 11. The second save settings object.
+        Build(m_kSecondSaveSettings);
     }
 
     ~CFrameworkStartup()
@@ -114,10 +122,21 @@ private:
         static_cast<void>(GetRegisteredClassList().Add(&kRecord));
     }
 
+    // Builds a start-up object now and destroys it at unload.
+    template <typename T>
+    void Build(CStartupInstance<T>& kInstance)
+    {
+        kInstance.Create();
+        AtUnload([&kInstance] { kInstance.Destroy(); });
+    }
+
     // Registers a teardown for unload, run in reverse order of registration.
     void AtUnload(std::function<void()> fnStep) { m_kUnloadSteps.push_back(std::move(fnStep)); }
 
     std::vector<std::function<void()>> m_kUnloadSteps;
+    // Nothing reads the save settings; they live in the settings registry.
+    CStartupInstance<CSaveNerithSettings> m_kFirstSaveSettings;
+    CStartupInstance<CSaveNerithSettings> m_kSecondSaveSettings;
 };
 
 const CFrameworkStartup g_kStartup;

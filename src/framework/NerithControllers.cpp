@@ -155,9 +155,14 @@ Result CNerith::CloneWithMap(CRefPtr<CBase>& spOut, CloneMap& kMap, void* pOptio
             return r;
         if (!IsKindOf(spController.Get(), g_kCControlInfo))
             return KTE_INVALIDDATA;
-        r = pClone->AddController(static_cast<CControl*>(spController.Get()));
-        if (!KTOK(r))
-            return r;
+        // A chain shared with an object cloned earlier through the same map already
+        // belongs to that object's clone and stays there.
+        auto* pHead = static_cast<CControl*>(spController.Get());
+        if (IsFreeController(pHead)) {
+            r = pClone->AddController(pHead);
+            if (!KTOK(r))
+                return r;
+        }
     }
 
     if (m_spSecondController) {

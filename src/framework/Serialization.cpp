@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <limits>
+
 namespace KT {
 
 Result ReadBool(IObjectStream* pStream, bool& bValue)
@@ -73,6 +75,9 @@ Result ReadClassVersion(const ClassInfo& kClass, IObjectStream* pStream)
     const int64_t nVersion = static_cast<int64_t>(nMajor) * 100 + nMinor;
     if (nVersion > kClass.GetVersion())
         return KTE_NEWERVERSION;
+    // A version the stream cannot hold would be recorded cut to another, possibly newer one.
+    if (nVersion < std::numeric_limits<int32_t>::min())
+        return KTE_INVALIDDATA;
     return pStream->SetClassVersion(&kClass, static_cast<int32_t>(nVersion));
 }
 

@@ -95,8 +95,8 @@ inline uint64_t GetWStringSaveSize(const std::wstring& strText) { return 4 + 2 *
 
 // The class-version record of a legacy part: below file version 200 the file version is
 // recorded; else major and minor (int32 each) are read and major * 100 + minor recorded.
-// KTE_NEWERVERSION (nothing recorded) when that is newer than the class's version;
-// otherwise SetClassVersion's result.
+// KTE_NEWERVERSION (nothing recorded) when that is newer than the class's version,
+// KTE_INVALIDDATA when it is below the 32-bit range; otherwise SetClassVersion's result.
 Result ReadClassVersion(const ClassInfo& kClass, IObjectStream* pStream);
 
 // Reads one uint64 id and queues it in the context.

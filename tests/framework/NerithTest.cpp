@@ -505,6 +505,29 @@ TEST(Nerith, CopyToSharesTheControllers)
     EXPECT_EQ(kSource.spObject->CopyTo(nullptr, kReplaced, nullptr), KTE_INVALIDARG);
 }
 
+// The copy keeps the shared controllers after their owner, the source, is gone: the
+// guarded calls then find no owner instead of the dead one.
+TEST(Nerith, SharedControllersOutliveTheirOwner)
+{
+    for (const bool bDataUpdate : {false, true}) {
+        SCOPED_TRACE(bDataUpdate ? "data update" : "RTS update");
+        auto spLog = std::make_shared<CallLog>();
+        CRefPtr<CTestControl> spA = new CTestControl("A", spLog);
+        CRefPtr<CTestNerith> spTarget = new CTestNerith(L"target");
+        {
+            CRefPtr<CTestNerith> spSource = new CTestNerith(L"source");
+            ASSERT_EQ(spSource->AddController(spA.Get()), KTS_OK);
+            KT::ReplacedList kReplaced;
+            ASSERT_EQ(spSource->CopyTo(spTarget.Get(), kReplaced, nullptr), KTS_OK);
+        }
+        EXPECT_EQ(spA->GetOwner(), nullptr);
+        spLog->clear();
+        EXPECT_EQ(bDataUpdate ? spTarget->UpdateData(1) : spTarget->UpdateRTS(1), KTS_OK);
+        EXPECT_EQ(spLog->front(), bDataUpdate ? "A.DoUpdateData(1)" : "A.DoUpdateRTS(1)");
+        EXPECT_EQ(spA->m_kOwnerBlocked, std::vector<bool>({false, false}));
+    }
+}
+
 TEST(Nerith, CloneWithMapClonesBothChains)
 {
     ControllerFixture kFixture;
@@ -536,6 +559,30 @@ TEST(Nerith, CloneWithMapReturnsTheFailureOfAddController)
     KT::CloneMap kMap;
     CRefPtr<KT::CBase> spClone;
     EXPECT_EQ(kFixture.spObject->CloneWithMap(spClone, kMap, nullptr), KTE_ACCESSDENIED);
+}
+
+// Objects that share controllers (a copy shares its source's) clone through one map:
+// the shared chain goes to the first clone, and the second clone is still made.
+TEST(Nerith, CloneWithMapLeavesASharedChainWithItsFirstClone)
+{
+    auto spLog = std::make_shared<CallLog>();
+    CRefPtr<CTestControl> spA = new CTestControl("A", spLog);
+    CRefPtr<CTestNerith> spSource = new CTestNerith(L"source");
+    CRefPtr<CTestNerith> spTarget = new CTestNerith(L"target");
+    ASSERT_EQ(spSource->AddController(spA.Get()), KTS_OK);
+    KT::ReplacedList kReplaced;
+    ASSERT_EQ(spSource->CopyTo(spTarget.Get(), kReplaced, nullptr), KTS_OK);
+
+    KT::CloneMap kMap;
+    CRefPtr<KT::CBase> spSourceClone;
+    CRefPtr<KT::CBase> spTargetClone;
+    ASSERT_EQ(spSource->CloneWithMap(spSourceClone, kMap, nullptr), KTS_OK);
+    ASSERT_EQ(spTarget->CloneWithMap(spTargetClone, kMap, nullptr), KTS_OK);
+    auto* pSourceClone = static_cast<KT::CNerith*>(spSourceClone.Get());
+    auto* pTargetClone = static_cast<KT::CNerith*>(spTargetClone.Get());
+    ASSERT_NE(pSourceClone->GetFirstController(), nullptr);
+    EXPECT_EQ(pSourceClone->GetFirstController()->GetOwner(), pSourceClone);
+    EXPECT_EQ(pTargetClone->GetFirstController(), nullptr);
 }
 
 TEST(Nerith, WalksTheChainsAfterTheBasePart)

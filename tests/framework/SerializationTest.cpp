@@ -36,6 +36,9 @@ TEST(Serialization, ReadClassVersionRecordsWhatTheFileSays)
         {"the code's own version", 301, CBytes().I32(2).I32(2), KTS_OK, 202},
         {"newer than the code", 250, CBytes().I32(2).I32(3), KTE_NEWERVERSION, 0},
         {"a huge major does not wrap", 250, CBytes().I32(0x7FFFFFFF).I32(0), KTE_NEWERVERSION, 0},
+        {"a version below the 32-bit range is not cut to a newer one", 250, CBytes().I32(-42949670).I32(300),
+         KTE_INVALIDDATA, 0},
+        {"a negative version within the range", 250, CBytes().I32(-1).I32(0), KTS_OK, -100},
         {"truncated record", 250, CBytes().I32(2), CMemoryObjectStream::kShortRead, 0},
     };
     for (const Case& kCase : kCases) {

@@ -5,6 +5,7 @@
 #include "import/ZBrushToFGDlg.h"
 #include "import/ZBrushToFGDlgUiComponent.h"
 #include "plugin/GoZPluginUiComponent.h"
+#include "plugin/GoZVersionDlgUiComponent.h"
 
 #include "host/StandinHost.h"
 
@@ -58,6 +59,7 @@ TEST_F(Forms, EveryFormBindsWithItsComponentAndNothingIsMissing)
         {"FGtoZBrushDlg.ui", BindDialogForm<CFGtoZBrushDlgUiComponent>},
         {"ZBrushToFGDlg.ui", BindDialogForm<CZBrushToFGDlgUiComponent>},
         {"ExpressionZBrushToFGDlg.ui", BindDialogForm<CExpressionZBrushToFGDlgUiComponent>},
+        {"GoZVersionDlg.ui", BindDialogForm<CGoZVersionDlgUiComponent>},
     };
     const QStringList kForms = QDir(FORM_FOLDER).entryList({"*.ui"}, QDir::Files, QDir::Name);
     ASSERT_EQ(kForms.size(), static_cast<int>(kBinders.size())) << kForms.join(", ").toStdString();
