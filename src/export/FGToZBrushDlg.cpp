@@ -111,7 +111,7 @@ void FGToZBrushDlg::InitActionTexts()
 }
 
 void FGToZBrushDlg::showEvent(QShowEvent* pEvent)
-{
+try {
     CPluginDialog::showEvent(pEvent);
     if (!m_pApp || !KTOK(m_rInitialize))
         return;
@@ -144,6 +144,10 @@ void FGToZBrushDlg::showEvent(QShowEvent* pEvent)
     (void)UpdateSubdivFromBaseModel();
     m_kUi.qtSubdivComboBox->setCurrentIndex(7);
     OnVelluxCheckBoxToggled();
+}
+catch (...)
+{
+    // Nothing may reach the host; the table keeps what was shown before.
 }
 
 } // namespace QV

@@ -14,7 +14,7 @@ constexpr KT::Result CANCELLED_AT_WARNING{1};
 } // namespace
 
 KT::Result FGToZBrushDlg::ConfirmExportWarnings()
-{
+try {
     const QString strCaption = QStringLiteral("Vellux");
     const int32_t nButtons = IUIService::BUTTON_OK | IUIService::BUTTON_CANCEL;
     if (m_bMaterialWithoutDiffuse) {
@@ -36,6 +36,10 @@ KT::Result FGToZBrushDlg::ConfirmExportWarnings()
             return CANCELLED_AT_WARNING;
     }
     return KTS_OK;
+}
+catch (...)
+{
+    return KTE_OUTOFMEMORY;
 }
 
 // After the warnings the run itself (exchange folders, meshes, textures, hand-off
