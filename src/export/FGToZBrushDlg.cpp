@@ -66,8 +66,7 @@ void FGToZBrushDlg::ConnectWidgets()
         m_kUi.qtConvertWrinkleDetailCheckBox->setEnabled(m_bPlusCharacterPicked && m_bWrinkleDetailAvailable &&
                                                          IsVelluxOn());
     });
-    connect(ui.qtCreateinNewLayerCheckBox, &QCheckBox::clicked, this,
-            [this](bool bChecked) { m_bCreateInNewLayer = bChecked; });
+    connect(ui.qtCreateinNewLayerCheckBox, &QCheckBox::clicked, this, &FGToZBrushDlg::OnCreateInNewLayerToggled);
     for (QCheckBox* pSplitBox : {ui.qtSkinHeadCheckBox, ui.qtSkinBodyCheckBox, ui.qtSkinArmCheckBox,
                                  ui.qtSkinLegCheckBox, ui.qtEyeSockerCheckBox, ui.qtEyewinkerCheckBox,
                                  ui.qtFingerNailsCheckBox, ui.qtToeNailsCheckBox, ui.qtMouthCheckBox,
