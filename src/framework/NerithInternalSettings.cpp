@@ -43,33 +43,38 @@ CNerithInternalSettings& GetNerithInternalSettings()
 
 void CNerithInternalSettings::Load(ISettingReader& kReader)
 {
-    const std::wstring strNerith = L"Nerith";
-    const std::wstring strLookAt = L"LookAt";
-    DisableTbbUpdate = kReader.ReadBool(strNerith, L"DisableTbbUpdate", DisableTbbUpdate);
-    PrintUpdateLevel = kReader.ReadBool(strNerith, L"PrintUpdateLevel", PrintUpdateLevel);
-    PrintUpdateOrder = kReader.ReadBool(strNerith, L"PrintUpdateOrder", PrintUpdateOrder);
-    PrintUpdateOrderPath = kReader.ReadString(strNerith, L"PrintUpdateOrderPath", PrintUpdateOrderPath);
-    DisableFacialObjectUpdate = kReader.ReadBool(strNerith, L"DisableFacialObjectUpdate", DisableFacialObjectUpdate);
-    DisableHikUpdate = kReader.ReadBool(strNerith, L"DisableHikUpdate", DisableHikUpdate);
-    DisableExpressionLookAtUpdate =
-        kReader.ReadBool(strLookAt, L"DisableExpressionLookAtUpdate", DisableExpressionLookAtUpdate);
-    DisableExpressionLookAtRTSUpdate =
-        kReader.ReadBool(strLookAt, L"DisableExpressionLookAtRTSUpdate", DisableExpressionLookAtRTSUpdate);
-    DisableExpressionLookAtHIKUpdate =
-        kReader.ReadBool(strLookAt, L"DisableExpressionLookAtHIKUpdate", DisableExpressionLookAtHIKUpdate);
-    DisableOtherHikLookAt = kReader.ReadBool(strLookAt, L"DisableOtherHikLookAt", DisableOtherHikLookAt);
-    BodyWeightAxisWorld = kReader.ReadBool(strLookAt, L"BodyWeightAxisWorld", BodyWeightAxisWorld);
-    HeadDriveBody = kReader.ReadBool(strLookAt, L"HeadDriveBody", HeadDriveBody);
-    BodyLookAtWithNoNeck = kReader.ReadBool(strLookAt, L"BodyLookAtWithNoNeck", BodyLookAtWithNoNeck);
-    LeftMaximun = kReader.ReadFloat(strLookAt, L"LeftMaximun", LeftMaximun);
-    RightMaximun = kReader.ReadFloat(strLookAt, L"RightMaximun", RightMaximun);
-    UpMaximun = kReader.ReadFloat(strLookAt, L"UpMaximun", UpMaximun);
-    DownMaximun = kReader.ReadFloat(strLookAt, L"DownMaximun", DownMaximun);
-    WalkwayDrawingMethod = kReader.ReadInt(strNerith, L"WalkwayDrawingMethod", WalkwayDrawingMethod);
+    try {
+        const std::wstring strNerith = L"Nerith";
+        const std::wstring strLookAt = L"LookAt";
+        DisableTbbUpdate = kReader.ReadBool(strNerith, L"DisableTbbUpdate", DisableTbbUpdate);
+        PrintUpdateLevel = kReader.ReadBool(strNerith, L"PrintUpdateLevel", PrintUpdateLevel);
+        PrintUpdateOrder = kReader.ReadBool(strNerith, L"PrintUpdateOrder", PrintUpdateOrder);
+        PrintUpdateOrderPath = kReader.ReadString(strNerith, L"PrintUpdateOrderPath", PrintUpdateOrderPath);
+        DisableFacialObjectUpdate =
+            kReader.ReadBool(strNerith, L"DisableFacialObjectUpdate", DisableFacialObjectUpdate);
+        DisableHikUpdate = kReader.ReadBool(strNerith, L"DisableHikUpdate", DisableHikUpdate);
+        DisableExpressionLookAtUpdate =
+            kReader.ReadBool(strLookAt, L"DisableExpressionLookAtUpdate", DisableExpressionLookAtUpdate);
+        DisableExpressionLookAtRTSUpdate =
+            kReader.ReadBool(strLookAt, L"DisableExpressionLookAtRTSUpdate", DisableExpressionLookAtRTSUpdate);
+        DisableExpressionLookAtHIKUpdate =
+            kReader.ReadBool(strLookAt, L"DisableExpressionLookAtHIKUpdate", DisableExpressionLookAtHIKUpdate);
+        DisableOtherHikLookAt = kReader.ReadBool(strLookAt, L"DisableOtherHikLookAt", DisableOtherHikLookAt);
+        BodyWeightAxisWorld = kReader.ReadBool(strLookAt, L"BodyWeightAxisWorld", BodyWeightAxisWorld);
+        HeadDriveBody = kReader.ReadBool(strLookAt, L"HeadDriveBody", HeadDriveBody);
+        BodyLookAtWithNoNeck = kReader.ReadBool(strLookAt, L"BodyLookAtWithNoNeck", BodyLookAtWithNoNeck);
+        LeftMaximun = kReader.ReadFloat(strLookAt, L"LeftMaximun", LeftMaximun);
+        RightMaximun = kReader.ReadFloat(strLookAt, L"RightMaximun", RightMaximun);
+        UpMaximun = kReader.ReadFloat(strLookAt, L"UpMaximun", UpMaximun);
+        DownMaximun = kReader.ReadFloat(strLookAt, L"DownMaximun", DownMaximun);
+        WalkwayDrawingMethod = kReader.ReadInt(strNerith, L"WalkwayDrawingMethod", WalkwayDrawingMethod);
 
-    SetWorldUpdateStrategy(!DisableTbbUpdate, PrintUpdateOrder);
-    if (PrintUpdateOrder)
-        (void)CreateFolderPath(GetFolderPart(PrintUpdateOrderPath));
+        SetWorldUpdateStrategy(!DisableTbbUpdate, PrintUpdateOrder);
+        if (PrintUpdateOrder)
+            (void)CreateFolderPath(GetFolderPart(PrintUpdateOrderPath));
+    } catch (...) {
+        // A reader or an allocation that failed ends the load; what was read stays.
+    }
 }
 
 void CNerithInternalSettings::AppendUpdateLogLine(const std::wstring& strLine) noexcept

@@ -23,7 +23,8 @@ public:
     // switches and the log path; "LookAt": the look-at switches and limits; "Nerith":
     // "WalkwayDrawingMethod"), then chooses the world-update body
     // (SetWorldUpdateStrategy(!DisableTbbUpdate, PrintUpdateOrder)) and, when
-    // PrintUpdateOrder is set, creates the log's folder (failures are not reported).
+    // PrintUpdateOrder is set, creates the log's folder (failures are not reported). A reader
+    // or an allocation that fails (throws) ends the load; the fields read so far stay.
     void Load(ISettingReader& kReader) override;
 
     // The per-level writer: while PrintUpdateLevel is set, appends the line to the log

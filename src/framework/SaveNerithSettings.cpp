@@ -4,12 +4,16 @@ namespace KT {
 
 void CSaveNerithSettings::Load(ISettingReader& kReader)
 {
-    const std::wstring strSection = L"SaveLoadNerithSettings";
-    EnableSaveSize = kReader.ReadBool(strSection, L"EnableSaveSize", EnableSaveSize);
-    SaveSizeFile = kReader.ReadString(strSection, L"SaveSizeFile", SaveSizeFile);
-    LoadSizeFile = kReader.ReadString(strSection, L"LoadSizeFile", LoadSizeFile);
-    EnableTBB = kReader.ReadBool(strSection, L"EnableTBB", EnableTBB);
-    DisableMultiThread = kReader.ReadBool(L"System", L"DisableMultiThread", DisableMultiThread);
+    try {
+        const std::wstring strSection = L"SaveLoadNerithSettings";
+        EnableSaveSize = kReader.ReadBool(strSection, L"EnableSaveSize", EnableSaveSize);
+        SaveSizeFile = kReader.ReadString(strSection, L"SaveSizeFile", SaveSizeFile);
+        LoadSizeFile = kReader.ReadString(strSection, L"LoadSizeFile", LoadSizeFile);
+        EnableTBB = kReader.ReadBool(strSection, L"EnableTBB", EnableTBB);
+        DisableMultiThread = kReader.ReadBool(L"System", L"DisableMultiThread", DisableMultiThread);
+    } catch (...) {
+        // A reader or an allocation that failed ends the load; what was read stays.
+    }
 }
 
 } // namespace KT

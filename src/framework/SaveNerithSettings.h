@@ -15,7 +15,8 @@ public:
 
     // Reads "SaveLoadNerithSettings": "EnableSaveSize", "SaveSizeFile", "LoadSizeFile",
     // "EnableTBB", then "System": "DisableMultiThread", each with the field's current
-    // value as default.
+    // value as default. A reader or an allocation that fails (throws) ends the load; the
+    // fields read so far stay.
     void Load(ISettingReader& kReader) override;
 
     bool EnableSaveSize = false;

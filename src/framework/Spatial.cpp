@@ -189,7 +189,11 @@ Result CSpatial::CopyTo(CBase* pTarget, ReplacedList& kReplaced, void* pOption)
     pSpatial->RenderState = RenderState;
     pSpatial->CurrLod = CurrLod;
     pSpatial->PlayingUpdate = PlayingUpdate;
-    pSpatial->UsdPrimPath = UsdPrimPath;
+    try {
+        pSpatial->UsdPrimPath = UsdPrimPath;
+    } catch (...) {
+        return KTE_OUTOFMEMORY;
+    }
     for (auto pSlots : {std::make_pair(&pSpatial->Attachment1, &Attachment1),
                         std::make_pair(&pSpatial->Attachment2, &Attachment2)}) {
         if (*pSlots.first) {

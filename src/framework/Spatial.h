@@ -77,7 +77,8 @@ public:
     // The CNerith part; KTE_INVALIDDATA when the target is not a CSpatial (its CSpatial part
     // unchanged); then the stored, world and display fields, and the target shares
     // Attachment1 and Attachment2 (what it held goes to kReplaced). Attachment0, the parent
-    // and the update state of the target stay.
+    // and the update state of the target stay. KTE_OUTOFMEMORY when the copy cannot allocate;
+    // the fields copied so far stay.
     Result CopyTo(CBase* pTarget, ReplacedList& kReplaced, void* pOption) override;
     Result Load(IObjectStream* pStream, LoadContext* pContext, void* pOption) override;
     Result LoadLegacy(IObjectStream* pStream, LoadContext* pContext, void* pOption) override;
