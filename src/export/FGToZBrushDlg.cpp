@@ -77,16 +77,17 @@ void FGToZBrushDlg::ConnectWidgets()
     connect(ui.qtVelluxCheckBox, &QCheckBox::clicked, this, [this] { OnVelluxCheckBoxToggled(); });
 
     // A host event means that the records must be rebuilt at the next show; the flag
-    // is set in whichever thread the host emits.
+    // is set in whichever thread the host emits. The dialog is the context, so that an
+    // event after the dialog is gone reaches nothing.
     const auto fnRebuild = [this] { m_bRebuildMeshInfo = true; };
     CEventSender* pSender = m_pApp->GetEventSender();
-    connect(pSender, &CEventSender::FileLoaded, pSender, fnRebuild, Qt::DirectConnection);
+    connect(pSender, &CEventSender::FileLoaded, this, fnRebuild, Qt::DirectConnection);
     pSender = m_pApp->GetEventSender();
-    connect(pSender, &CEventSender::ObjectSelectionChanged, pSender, fnRebuild, Qt::DirectConnection);
+    connect(pSender, &CEventSender::ObjectSelectionChanged, this, fnRebuild, Qt::DirectConnection);
     pSender = m_pApp->GetEventSender();
-    connect(pSender, &CEventSender::ProjectDataChanged, pSender, fnRebuild, Qt::DirectConnection);
+    connect(pSender, &CEventSender::ProjectDataChanged, this, fnRebuild, Qt::DirectConnection);
     pSender = m_pApp->GetEventSender();
-    connect(pSender, &CEventSender::UndoRedoDone, pSender, fnRebuild, Qt::DirectConnection);
+    connect(pSender, &CEventSender::UndoRedoDone, this, fnRebuild, Qt::DirectConnection);
 }
 
 void FGToZBrushDlg::InitActionTexts()

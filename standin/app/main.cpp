@@ -170,7 +170,9 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "usage: figmora-standin <plug-in folder>/ [scene.json]\n";
         return 2;
     }
-    QString strFolder = QDir::fromNativeSeparators(QString::fromLocal8Bit(argv[1]));
+    // The plug-in takes its folder as a full path, as a host gives it.
+    const QDir kFolder(QDir::fromNativeSeparators(QString::fromLocal8Bit(argv[1])));
+    QString strFolder = QDir::cleanPath(kFolder.absolutePath());
     if (!strFolder.endsWith('/'))
         strFolder += '/';
     return Run(strFolder, argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QVGOZ_SAMPLE_SCENE));

@@ -72,6 +72,22 @@ TEST_F(ExportDialogFrame, HostEventsAskForARebuildAtTheNextShow)
     }
 }
 
+TEST_F(ExportDialogFrame, HostEventsAfterADialogIsGoneReachNothing)
+{
+    auto pGone = std::make_unique<QV::FGToZBrushDlg>(nullptr);
+    ASSERT_EQ(pGone->Initialize("C:\\Plugin\\", QString(), &m_kHost), KTS_OK);
+    pGone.reset();
+    QV::CEventSender& kSender = *m_kHost.GetEventSender();
+    emit kSender.FileLoaded(QV::EFileType(0));
+    emit kSender.ObjectSelectionChanged();
+    emit kSender.ProjectDataChanged(QV::EProjectDataType(0));
+    emit kSender.UndoRedoDone();
+    // The dialog that lives on still hears them.
+    Dialog().m_bRebuildMeshInfo = false;
+    emit kSender.UndoRedoDone();
+    EXPECT_TRUE(Dialog().m_bRebuildMeshInfo);
+}
+
 TEST_F(ExportDialogFrame, ButtonsAndBoxesRunTheirSlots)
 {
     LoadScene(R"({"objects": [{"name": "Chair", "nodeType": 3, "materials": [{"name": "Wood"}]}],
