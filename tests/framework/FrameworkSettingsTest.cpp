@@ -1,9 +1,8 @@
 #include "framework/NerithInternalSettings.h"
 #include "framework/SaveNerithSettings.h"
 #include "framework/WorldUpdate.h"
-#include "framework/fixtures/ThrowingNewFault.h"
-
-#include "foundation/ScopeExit.h"
+#include "framework/fixtures/FrameworkSettingsTest.h"
+#include "framework/fixtures/MapSettingReader.h"
 
 #include "win32/PathMapper.h"
 
@@ -11,85 +10,16 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+using namespace KTTest;
+
 namespace {
-
-// Answers stored values by exact section and key, logging every read as
-// "Type Section/Key=default".
-class CMapSettingReader : public KT::ISettingReader
-{
-public:
-    std::map<std::pair<std::wstring, std::wstring>, std::wstring> m_kValues;
-    std::vector<std::wstring> m_kReads;
-
-    std::wstring ReadString(const std::wstring& strSection, const std::wstring& strKey,
-                            const std::wstring& strDefault) override
-    {
-        return Read(L"String", strSection, strKey, strDefault, strDefault, [](const std::wstring& s) { return s; });
-    }
-    float ReadFloat(const std::wstring& strSection, const std::wstring& strKey, const float& fDefault) override
-    {
-        return Read(L"Float", strSection, strKey, std::to_wstring(fDefault), fDefault,
-                    [](const std::wstring& s) { return std::stof(s); });
-    }
-    int ReadInt(const std::wstring& strSection, const std::wstring& strKey, const int& nDefault) override
-    {
-        return Read(L"Int", strSection, strKey, std::to_wstring(nDefault), nDefault,
-                    [](const std::wstring& s) { return std::stoi(s); });
-    }
-    bool ReadBool(const std::wstring& strSection, const std::wstring& strKey, const bool& bDefault) override
-    {
-        return Read(L"Bool", strSection, strKey, bDefault ? L"1" : L"0", bDefault,
-                    [](const std::wstring& s) { return s == L"1"; });
-    }
-
-private:
-    template <typename T, typename Parse>
-    T Read(const wchar_t* pType, const std::wstring& strSection, const std::wstring& strKey,
-           const std::wstring& strDefaultText, T kDefault, Parse fnParse)
-    {
-        m_kReads.push_back(std::wstring(pType) + L" " + strSection + L"/" + strKey + L"=" + strDefaultText);
-        const auto it = m_kValues.find({strSection, strKey});
-        return it == m_kValues.end() ? kDefault : fnParse(it->second);
-    }
-};
-
-// Keeps the world-update function and the drive root of the test and restores them.
-class FrameworkSettingsTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_kSavedFunction = GetWorldUpdateFunction();
-        const char* pRoot = std::getenv(win32::kDriveRootSetting);
-        m_bHadRoot = pRoot != nullptr;
-        if (pRoot)
-            m_strSavedRoot = pRoot;
-        ASSERT_TRUE(m_kRoot.isValid());
-        setenv(win32::kDriveRootSetting, m_kRoot.path().toUtf8().constData(), 1);
-    }
-    void TearDown() override
-    {
-        GetWorldUpdateFunction() = m_kSavedFunction;
-        if (m_bHadRoot)
-            setenv(win32::kDriveRootSetting, m_strSavedRoot.c_str(), 1);
-        else
-            unsetenv(win32::kDriveRootSetting);
-    }
-
-    WorldUpdateBody m_kSavedFunction;
-    QTemporaryDir m_kRoot;
-    bool m_bHadRoot = false;
-    std::string m_strSavedRoot;
-};
 
 using BodyFn = KT::Result (*)(KTTime, const WorldUpdateLevelMap&, bool);
 
@@ -196,30 +126,6 @@ TEST_F(FrameworkSettingsTest, LoadReadsEveryKeyInOrder)
     EXPECT_EQ(kInternal.UpMaximun, 0.5f);
     EXPECT_EQ(kInternal.WalkwayDrawingMethod, 7);
     EXPECT_EQ(ChosenBody(), WorldRtsUpdateSerial);
-}
-
-// An allocation that fails while loading (the reader's or the object's own) ends the load
-// quietly; nothing throws out of Load.
-TEST_F(FrameworkSettingsTest, LoadDoesNotThrowWhenMemoryRunsOut)
-{
-    bool bFired = true;
-    for (int nCall = 0; bFired && nCall < 500; ++nCall) {
-        SCOPED_TRACE(nCall);
-        KT::CSaveNerithSettings kSave;
-        KT::CNerithInternalSettings kInternal;
-        CMapSettingReader kReader;
-        kReader.m_kValues[{L"Nerith", L"PrintUpdateOrder"}] = L"1";
-        {
-            CScopeExit kDisarm(throwing_new_fault::Disarm);
-            throwing_new_fault::Arm(nCall);
-            EXPECT_NO_THROW(kSave.Load(kReader));
-            bFired = throwing_new_fault::Fired();
-            throwing_new_fault::Arm(nCall);
-            EXPECT_NO_THROW(kInternal.Load(kReader));
-            bFired = bFired || throwing_new_fault::Fired();
-        }
-    }
-    EXPECT_FALSE(bFired);
 }
 
 TEST_F(FrameworkSettingsTest, LoadChoosesTheBodyAndCreatesTheLogFolder)

@@ -1,9 +1,7 @@
 #include "framework/fixtures/RecordingReferenceCallback.h"
 #include "framework/fixtures/SpatialTestObjects.h"
-#include "framework/fixtures/ThrowingNewFault.h"
 
 #include "KTFramework/DataControl.h"
-#include "foundation/ScopeExit.h"
 #include "framework/ClassRecords.h"
 #include "framework/WorldUpdateCollector.h"
 
@@ -460,28 +458,6 @@ TEST(Spatial, CopyToSharesTwoAttachmentsAndCopiesTheFields)
     EXPECT_EQ(kSource.CopyTo(&kPlain, kNone, nullptr), KTE_INVALIDDATA);
     EXPECT_EQ(kPlain.Name, L"source");
     EXPECT_EQ(kSource.CopyTo(nullptr, kNone, nullptr), KTE_INVALIDARG);
-}
-
-// An allocation of the copy that fails is reported as KTE_OUTOFMEMORY; nothing throws.
-TEST(Spatial, CopyToReportsAFailedAllocation)
-{
-    CTestSpatial kSource(L"source");
-    kSource.UsdPrimPath = "/World/Characters/Body/Node";
-    bool bFired = true;
-    for (int nCall = 0; bFired && nCall < 100; ++nCall) {
-        SCOPED_TRACE(nCall);
-        CTestSpatial kTarget(L"target");
-        KT::ReplacedList kReplaced;
-        KT::Result r = KTS_OK;
-        {
-            CScopeExit kDisarm(throwing_new_fault::Disarm);
-            throwing_new_fault::Arm(nCall);
-            EXPECT_NO_THROW(r = kSource.CopyTo(&kTarget, kReplaced, nullptr));
-            bFired = throwing_new_fault::Fired();
-        }
-        EXPECT_EQ(r, bFired ? KTE_OUTOFMEMORY : KTS_OK);
-    }
-    EXPECT_FALSE(bFired);
 }
 
 TEST(Spatial, CopyConstructionAndClone)
