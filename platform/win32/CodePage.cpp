@@ -1,5 +1,7 @@
 #include "win32/CodePage.h"
 
+#include "win32/LastError.h"
+
 #include <atomic>
 #include <cstring>
 #include <cwchar>
@@ -7,6 +9,7 @@
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr DWORD kErrorInvalidFlags = 1004;
 
 std::atomic<int> g_nMultiByteToWideCalls{0};
 std::atomic<int> g_nWideToMultiByteCalls{0};
@@ -102,6 +105,23 @@ long long InputLength(const Char* pInput, int nInputLength, size_t (*fnLength)(c
     return nInputLength == -1 ? static_cast<long long>(fnLength(pInput)) + 1 : nInputLength;
 }
 
+// The last error for arguments that refuse the call, or 0 when they are acceptable.
+DWORD CheckArguments(uint32_t nCodePage, uint32_t nFlags, long long nInputLength, int nOutputLength, bool bHasOutput)
+{
+    if (nFlags != 0)
+        return kErrorInvalidFlags;
+    if (!IsKnownCodePage(nCodePage) || nInputLength < 0 || nOutputLength < 0 || (nOutputLength > 0 && !bHasOutput))
+        return ERROR_INVALID_PARAMETER;
+    return 0;
+}
+
+// Sets the last error; the failing result of both conversions.
+int FailWith(DWORD dwError)
+{
+    SetLastError(dwError);
+    return 0;
+}
+
 size_t NarrowLength(const char* p)
 {
     return std::strlen(p);
@@ -119,9 +139,8 @@ int MultiByteToWideChar(uint32_t nCodePage, uint32_t nFlags, const char* pInput,
 {
     ++g_nMultiByteToWideCalls;
     const long long nLength = InputLength(pInput, nInputLength, NarrowLength);
-    if (!IsKnownCodePage(nCodePage) || nFlags != 0 || nLength < 0 || nOutputLength < 0 ||
-        (nOutputLength > 0 && !pOutput))
-        return 0;
+    if (const DWORD dwError = CheckArguments(nCodePage, nFlags, nLength, nOutputLength, pOutput != nullptr))
+        return FailWith(dwError);
     const auto* pBytes = reinterpret_cast<const unsigned char*>(pInput);
     size_t nPos = 0;
     long long nWritten = 0;
@@ -129,7 +148,7 @@ int MultiByteToWideChar(uint32_t nCodePage, uint32_t nFlags, const char* pInput,
         const char32_t cp = DecodeUtf8(pBytes, static_cast<size_t>(nLength), nPos);
         if (nOutputLength > 0) {
             if (nWritten >= nOutputLength)
-                return 0;
+                return FailWith(ERROR_INSUFFICIENT_BUFFER);
             pOutput[nWritten] = static_cast<wchar_t>(cp);
         }
         ++nWritten;
@@ -138,25 +157,26 @@ int MultiByteToWideChar(uint32_t nCodePage, uint32_t nFlags, const char* pInput,
 }
 
 int WideCharToMultiByte(uint32_t nCodePage, uint32_t nFlags, const wchar_t* pInput, int nInputLength,
-                        char* pOutput, int nOutputLength, const char* pDefaultChar, bool* pUsedDefaultChar)
+                        char* pOutput, int nOutputLength, const char* pDefaultChar, BOOL* pUsedDefaultChar)
 {
     ++g_nWideToMultiByteCalls;
     const long long nLength = InputLength(pInput, nInputLength, WideLength);
-    if (!IsKnownCodePage(nCodePage) || nFlags != 0 || nLength < 0 || nOutputLength < 0 ||
-        (nOutputLength > 0 && !pOutput) || pDefaultChar || pUsedDefaultChar)
-        return 0;
+    if (const DWORD dwError = CheckArguments(nCodePage, nFlags, nLength, nOutputLength, pOutput != nullptr))
+        return FailWith(dwError);
+    if (pDefaultChar || pUsedDefaultChar)
+        return FailWith(ERROR_INVALID_PARAMETER);
     long long nWritten = 0;
     for (long long i = 0; i < nLength; ++i) {
         char bytes[4];
         const size_t nBytes = EncodeUtf8(static_cast<char32_t>(pInput[i]), bytes);
         if (nOutputLength > 0) {
             if (nWritten + static_cast<long long>(nBytes) > nOutputLength)
-                return 0;
+                return FailWith(ERROR_INSUFFICIENT_BUFFER);
             std::memcpy(pOutput + nWritten, bytes, nBytes);
         }
         nWritten += static_cast<long long>(nBytes);
         if (nWritten > 0x7FFFFFFF)
-            return 0;
+            return FailWith(ERROR_INSUFFICIENT_BUFFER);
     }
     return static_cast<int>(nWritten);
 }

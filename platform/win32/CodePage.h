@@ -8,6 +8,8 @@
 // value above U+10FFFF becomes U+FFFD (bytes EF BF BD), as the system does without
 // its strict-input flag.
 
+#include "win32/WinTypes.h"
+
 #include <cstdint>
 
 // Declared at global scope, as the system's own calls are.
@@ -20,18 +22,20 @@ inline constexpr uint32_t CP_UTF8 = 65001;
 // With nOutputLength 0 nothing is written (pOutput may be null) and the number of
 // wide characters the conversion needs is returned. Otherwise pOutput must hold
 // nOutputLength characters; the characters written are returned.
-// Returns 0 on failure: an unknown code page, flags other than 0, a null input, an
-// input length of 0 or below -1, or an output too small for the whole text.
+// Returns 0 on failure and sets the last error: ERROR_INVALID_PARAMETER for an unknown
+// code page, a null input or an input length of 0 or below -1; ERROR_INVALID_FLAGS
+// (1004) for flags other than 0; ERROR_INSUFFICIENT_BUFFER for an output too small for
+// the whole text. Success leaves the last error alone.
 int MultiByteToWideChar(uint32_t nCodePage, uint32_t nFlags, const char* pInput, int nInputLength,
                         wchar_t* pOutput, int nOutputLength);
 
 // Converts nInputLength wide characters of pInput to bytes; -1 as for
 // MultiByteToWideChar. With nOutputLength 0 the number of bytes needed is returned.
 // pDefaultChar and pUsedDefaultChar must be null for UTF-8 code pages, as on Windows.
-// Returns 0 on the failures listed above, and when either default-character argument
-// is not null.
+// Returns 0 on the failures listed above, and with ERROR_INVALID_PARAMETER when either
+// default-character argument is not null.
 int WideCharToMultiByte(uint32_t nCodePage, uint32_t nFlags, const wchar_t* pInput, int nInputLength,
-                        char* pOutput, int nOutputLength, const char* pDefaultChar, bool* pUsedDefaultChar);
+                        char* pOutput, int nOutputLength, const char* pDefaultChar, BOOL* pUsedDefaultChar);
 
 // How often each conversion was called since the last reset, for tests that check
 // that a caller did or did not reach the system.

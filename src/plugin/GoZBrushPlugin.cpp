@@ -3,6 +3,7 @@
 #include "export/FGToZBrushDlg.h"
 #include "import/ExpressionZBrushToFGDlg.h"
 #include "import/ZBrushToFGDlg.h"
+#include "plugin/GoZZBrushVersionDlg.h"
 
 #include "QVPluginQt/EditBlendShapeEvent.h"
 #include "QVPluginQt/EventSender.h"
@@ -50,6 +51,7 @@ CGoZBrushPlugin::~CGoZBrushPlugin()
         m_pZBrushToFGDlg->deleteLater();
     if (m_pExpressionZBrushToFGDlg)
         m_pExpressionZBrushToFGDlg->deleteLater();
+    delete m_pVersionDlg;
 }
 
 KT::Result CGoZBrushPlugin::Initialize(const QString& strPluginFolder, const QString& strHostArgument,

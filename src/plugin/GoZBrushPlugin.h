@@ -8,9 +8,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <string>
+#include <utility>
+
 namespace QV {
 
 class CBaseEvent;
+class CGoZZBrushVersionDlg;
 class ExpressionZBrushToFGDlg;
 class FGToZBrushDlg;
 class ZBrushToFGDlg;
@@ -66,6 +70,17 @@ private:
     KT::Result CheckExportGozObject(bool bExpressionMode);
     // Deploys the GoZ application files into the public Pixologic folder once per user.
     KT::Result ForceCopyRequiredFilesForFirstTime();
+    // Before an export: deploys the GoZ application files that are missing (all of
+    // them when the deployment is older than the force date), with a message for
+    // each failure. KTS_OK or KTE_FAIL.
+    KT::Result CopyRequiredFilesBeforeSave();
+    // Installs the ZBrush-side package into every supported ZBrush that lacks an
+    // up-to-date copy and lets the user pick the ZBrush of the export; kChosen
+    // (passed empty) receives its upper-cased folder and year tag. KTS_OK, 1 when
+    // the user cancelled, 2 when the registry lists no usable installation,
+    // KTE_FAIL, KTE_INVALIDDATA or a reading or copying failure (see
+    // plugin/GoZPackageInstall.h).
+    KT::Result InstallGoZToZBrush(std::pair<std::wstring, std::wstring>& kChosen);
     // The host's request to run built-in tests.
     void OnRunAutoTestForPlugins(const CAutoTestRequest& kRequest, const QString& strHostPath);
 
@@ -89,6 +104,8 @@ private:
     FGToZBrushDlg* m_pFGToZBrushDlg = nullptr;
     QString m_strPluginFolder;
     QString m_strPixologicFolder;
+    // Created on first use by InstallGoZToZBrush and kept; deleted with the plug-in.
+    CGoZZBrushVersionDlg* m_pVersionDlg = nullptr;
     QString m_strHostArgument;
 };
 

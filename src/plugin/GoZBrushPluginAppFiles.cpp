@@ -1,11 +1,17 @@
 #include "plugin/GoZBrushPlugin.h"
 
+#include "plugin/GoZApplicationFiles.h"
+
 namespace QV {
 
-// No GoZ application files are deployed yet: nothing to do, KTS_FALSE.
 KT::Result CGoZBrushPlugin::ForceCopyRequiredFilesForFirstTime()
 {
-    return KTS_FALSE;
+    return DeployGoZApplicationFilesFirstTime(m_strPluginFolder, m_strPixologicFolder);
+}
+
+KT::Result CGoZBrushPlugin::CopyRequiredFilesBeforeSave()
+{
+    return DeployGoZApplicationFiles(m_strPluginFolder, m_strPixologicFolder, false, m_pApp);
 }
 
 } // namespace QV

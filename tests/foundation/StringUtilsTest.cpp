@@ -123,6 +123,33 @@ TEST(StringUtils, CaseConversionsUseThePassedLocaleAndLeaveTheGlobalOneAlone)
     EXPECT_EQ(strCBefore, std::setlocale(LC_ALL, nullptr));
 }
 
+// Case rules of a locale of its own: 'I' lowers to dotless i, 'i' uppers to dotted I.
+struct CDottedICtype : std::ctype<wchar_t>
+{
+    const wchar_t* do_tolower(wchar_t* pBegin, const wchar_t* pEnd) const override
+    {
+        for (wchar_t* p = pBegin; p != pEnd; ++p)
+            *p = *p == L'I' ? L'\u0131' : std::ctype<wchar_t>::do_tolower(*p);
+        return pEnd;
+    }
+    const wchar_t* do_toupper(wchar_t* pBegin, const wchar_t* pEnd) const override
+    {
+        for (wchar_t* p = pBegin; p != pEnd; ++p)
+            *p = *p == L'i' ? L'\u0130' : std::ctype<wchar_t>::do_toupper(*p);
+        return pEnd;
+    }
+};
+
+TEST(StringUtils, CaseConversionsFollowTheFacetsOfTheLocalePassed)
+{
+    const std::string strGlobalBefore = std::locale().name();
+    const std::locale kDotted(Classic(), new CDottedICtype);
+    EXPECT_EQ(L"\u0131r\u0131s", ToLower(L"IRIS", kDotted));
+    EXPECT_EQ(L"\u0130R\u0130S", ToUpper(L"iris", kDotted));
+    EXPECT_EQ(L"iris", ToLower(L"IRIS", Classic()));
+    EXPECT_EQ(strGlobalBefore, std::locale().name()) << "the global locale is untouched";
+}
+
 TEST(StringUtils, ReplaceFromLastReplacesEverythingFromTheLastOccurrence)
 {
     struct Case

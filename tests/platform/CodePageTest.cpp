@@ -1,4 +1,5 @@
 #include "win32/CodePage.h"
+#include "win32/LastError.h"
 
 #include <gtest/gtest.h>
 
@@ -87,20 +88,47 @@ TEST(CodePage, NulTerminatedInputCountsTheNul)
     EXPECT_EQ(std::string("\xC3\xA9"), szBytes);
 }
 
-TEST(CodePage, RefusesBadArgumentsAndShortBuffers)
+TEST(CodePage, RefusesBadArgumentsAndShortBuffersWithTheirLastError)
 {
+    constexpr DWORD kErrorInvalidFlags = 1004;
     wchar_t szWide[2] = {};
     char szBytes[2] = {};
-    bool bUsedDefault = false;
-    EXPECT_EQ(0, MultiByteToWideChar(CP_ACP, 0, "abc", 3, szWide, 2)) << "output too small";
-    EXPECT_EQ(0, MultiByteToWideChar(1252, 0, "abc", 3, nullptr, 0)) << "unknown code page";
-    EXPECT_EQ(0, MultiByteToWideChar(CP_ACP, 8, "abc", 3, nullptr, 0)) << "flags";
-    EXPECT_EQ(0, MultiByteToWideChar(CP_ACP, 0, nullptr, 3, nullptr, 0)) << "null input";
-    EXPECT_EQ(0, MultiByteToWideChar(CP_ACP, 0, "abc", 0, nullptr, 0)) << "empty input";
-    EXPECT_EQ(0, MultiByteToWideChar(CP_ACP, 0, "abc", -2, nullptr, 0)) << "negative length";
-    EXPECT_EQ(0, WideCharToMultiByte(CP_ACP, 0, L"\u00E9", 1, szBytes, 1, nullptr, nullptr)) << "split character";
-    EXPECT_EQ(0, WideCharToMultiByte(CP_ACP, 0, L"a", 1, szBytes, 2, "?", nullptr)) << "default character";
-    EXPECT_EQ(0, WideCharToMultiByte(CP_ACP, 0, L"a", 1, szBytes, 2, nullptr, &bUsedDefault)) << "used-default flag";
+    BOOL bUsedDefault = FALSE;
+    struct Case
+    {
+        const char* pszName;
+        int (*fnCall)(wchar_t*, char*, BOOL*);
+        DWORD dwError;
+    };
+    const std::vector<Case> kCases = {
+        {"output too small", [](wchar_t* w, char*, BOOL*) { return MultiByteToWideChar(CP_ACP, 0, "abc", 3, w, 2); },
+         ERROR_INSUFFICIENT_BUFFER},
+        {"unknown code page", [](wchar_t*, char*, BOOL*) { return MultiByteToWideChar(1252, 0, "abc", 3, nullptr, 0); },
+         ERROR_INVALID_PARAMETER},
+        {"flags", [](wchar_t*, char*, BOOL*) { return MultiByteToWideChar(CP_ACP, 8, "abc", 3, nullptr, 0); },
+         kErrorInvalidFlags},
+        {"null input", [](wchar_t*, char*, BOOL*) { return MultiByteToWideChar(CP_ACP, 0, nullptr, 3, nullptr, 0); },
+         ERROR_INVALID_PARAMETER},
+        {"empty input", [](wchar_t*, char*, BOOL*) { return MultiByteToWideChar(CP_ACP, 0, "abc", 0, nullptr, 0); },
+         ERROR_INVALID_PARAMETER},
+        {"negative length", [](wchar_t*, char*, BOOL*) { return MultiByteToWideChar(CP_ACP, 0, "abc", -2, nullptr, 0); },
+         ERROR_INVALID_PARAMETER},
+        {"split character",
+         [](wchar_t*, char* b, BOOL*) { return WideCharToMultiByte(CP_ACP, 0, L"\u00E9", 1, b, 1, nullptr, nullptr); },
+         ERROR_INSUFFICIENT_BUFFER},
+        {"default character",
+         [](wchar_t*, char* b, BOOL*) { return WideCharToMultiByte(CP_ACP, 0, L"a", 1, b, 2, "?", nullptr); },
+         ERROR_INVALID_PARAMETER},
+        {"used-default flag",
+         [](wchar_t*, char* b, BOOL* p) { return WideCharToMultiByte(CP_ACP, 0, L"a", 1, b, 2, nullptr, p); },
+         ERROR_INVALID_PARAMETER},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(0, c.fnCall(szWide, szBytes, &bUsedDefault));
+        EXPECT_EQ(c.dwError, GetLastError());
+    }
 }
 
 TEST(CodePage, CountsCalls)

@@ -1,0 +1,11 @@
+#include "KTRegistryToolQU/RegistryInfo.h"
+
+QString CRegistryInfo::CompanyName()
+{
+    return QStringLiteral("Kestaran");
+}
+
+QString CRegistryInfo::ProductName()
+{
+    return QStringLiteral("Figmora");
+}

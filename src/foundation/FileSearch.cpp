@@ -1,0 +1,122 @@
+#include "foundation/FileSearch.h"
+
+#include "foundation/PathUtils.h"
+#include "foundation/Progress.h"
+#include "foundation/ScopeExit.h"
+
+#include "win32/FileApi.h"
+
+#include <deque>
+
+namespace {
+
+bool IsDotEntry(const std::wstring& strName)
+{
+    return strName == L"." || strName == L"..";
+}
+
+bool IsRealFolder(DWORD dwAttributes)
+{
+    return (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+KT::Result FindFiles(std::wstring strFolder, const std::wstring& strPattern, bool bRecursive,
+                     KT::CArrayList<std::wstring>& kList, bool bFullPaths)
+{
+    strFolder = AddTrailingBackslash(std::move(strFolder));
+    WIN32_FIND_DATAW kData;
+    HANDLE hFind = FindFirstFileW((strFolder + strPattern).c_str(), &kData);
+    if (hFind != INVALID_HANDLE_VALUE)
+    {
+        CScopeExit kClose([hFind] { FindClose(hFind); });
+        do
+        {
+            const std::wstring strName = kData.cFileName;
+            const KT::Result r = kList.Add(ToBackslash(bFullPaths ? strFolder + strName : strName));
+            if (!KTOK(r))
+                return r;
+        } while (FindNextFileW(hFind, &kData));
+    }
+    if (!bRecursive)
+        return KTS_OK;
+
+    KT::CArrayList<std::wstring> kSubFolders;
+    hFind = FindFirstFileW((strFolder + L"*.*").c_str(), &kData);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return KTE_FILENOTFOUND;
+    {
+        CScopeExit kClose([hFind] { FindClose(hFind); });
+        do
+        {
+            if (IsRealFolder(kData.dwFileAttributes) && !IsDotEntry(kData.cFileName))
+            {
+                const KT::Result r = kSubFolders.Add(strFolder + kData.cFileName);
+                if (!KTOK(r))
+                    return r;
+            }
+        } while (FindNextFileW(hFind, &kData));
+    }
+    for (const std::wstring& strSubFolder : kSubFolders)
+    {
+        const KT::Result r = FindFiles(strSubFolder, strPattern, true, kList, bFullPaths);
+        if (!KTOK(r))
+            return r;
+    }
+    return KTS_OK;
+}
+
+} // namespace
+
+KT::Result FindFilesRecursive(std::wstring strFolder, std::wstring strPattern, bool bRecursive,
+                              KT::CArrayList<std::wstring>& kList, bool bFullPaths)
+{
+    try {
+        return FindFiles(std::move(strFolder), strPattern, bRecursive, kList, bFullPaths);
+    } catch (...) {
+        return KTE_OUTOFMEMORY;
+    }
+}
+
+KT::Result CollectFiles(std::wstring strFolder, bool bRecursive, KT::CArrayList<std::wstring>& kList,
+                        KT::CProgress* pProgress)
+{
+    try {
+        std::deque<std::wstring> kQueue{std::move(strFolder)};
+        while (!kQueue.empty())
+        {
+            const std::wstring strCurrent = AddTrailingBackslash(std::move(kQueue.front()));
+            kQueue.pop_front();
+            WIN32_FIND_DATAW kData;
+            HANDLE hFind = FindFirstFileW((strCurrent + L"*").c_str(), &kData);
+            if (hFind != INVALID_HANDLE_VALUE)
+            {
+                CScopeExit kClose([hFind] { FindClose(hFind); });
+                do
+                {
+                    const std::wstring strName = kData.cFileName;
+                    if (!(kData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                    {
+                        const KT::Result r = kList.Add(strCurrent + strName);
+                        if (!KTOK(r))
+                            return r;
+                    }
+                    else if (bRecursive && IsRealFolder(kData.dwFileAttributes) && !IsDotEntry(strName))
+                    {
+                        kQueue.push_back(strCurrent + strName);
+                    }
+                } while (FindNextFileW(hFind, &kData));
+            }
+            if (pProgress)
+            {
+                const float fStep = (1.0f - pProgress->GetValue()) / static_cast<float>(kQueue.size() + 1);
+                (void)pProgress->SetValue(fStep);
+                (void)pProgress->Step(true);
+                if (pProgress->IsCancelled())
+                    return KTS_ABORTED;
+            }
+        }
+        return KTS_OK;
+    } catch (...) {
+        return KTE_OUTOFMEMORY;
+    }
+}

@@ -1,0 +1,91 @@
+#include "foundation/KTJson.h"
+
+#include "foundation/FileOperations.h"
+
+#include "cajun/Reader.h"
+#include "cajun/Writer.h"
+
+#include <climits>
+#include <cmath>
+#include <new>
+
+namespace KT {
+
+namespace {
+
+int TruncateToInt(double dValue)
+{
+    if (std::isnan(dValue))
+        return 0;
+    if (dValue <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    if (dValue >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    return static_cast<int>(dValue);
+}
+
+} // namespace
+
+Result CKTJson::ParseString(const std::string& strText)
+{
+    try {
+        json::Object kParsed;
+        std::string strError;
+        if (!json::Reader::Read(kParsed, strText, strError)) {
+            m_strLastError = std::move(strError);
+            m_kRoot.Clear();
+            return KTE_INVALIDDATA;
+        }
+        if (m_kRoot.Empty()) {
+            m_kRoot = std::move(kParsed);
+        } else {
+            for (json::Object::Member& kMember : kParsed)
+                m_kRoot[kMember.name] = std::move(kMember.element);
+        }
+        return KTS_OK;
+    } catch (...) {
+        m_kRoot.Clear();
+        return KTE_OUTOFMEMORY;
+    }
+}
+
+Result CKTJson::ToString(std::string& strText) const
+{
+    try {
+        json::Writer::Write(m_kRoot, strText);
+        return KTS_OK;
+    } catch (...) {
+        return KTE_OUTOFMEMORY;
+    }
+}
+
+Result CKTJson::SaveFile(const std::wstring& strPath) const
+{
+    std::string strText;
+    const Result r = ToString(strText);
+    if (!KTOK(r))
+        return r;
+    try {
+        return WriteBufferToFile(strPath, strText.data(), strText.size());
+    } catch (...) {
+        return KTE_OUTOFMEMORY;
+    }
+}
+
+Result CKTJson::ReadIntArray(const std::string& strKey, CArrayList<int>& kValues) const
+{
+    (void)kValues.RemoveAll();
+    const json::UnknownElement* pElement = m_kRoot.Find(strKey);
+    const json::Array* pArray = pElement ? pElement->As<json::Array>() : nullptr;
+    if (!pArray)
+        return KTS_OK;
+    for (const json::UnknownElement& kElement : *pArray) {
+        const json::Number* pNumber = kElement.As<json::Number>();
+        const Result r = kValues.Add(pNumber ? TruncateToInt(pNumber->Value()) : 0);
+        if (!KTOK(r))
+            return r;
+    }
+    return KTS_OK;
+}
+
+} // namespace KT

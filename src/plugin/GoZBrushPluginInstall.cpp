@@ -1,0 +1,12 @@
+#include "plugin/GoZBrushPlugin.h"
+
+#include "plugin/GoZPackageInstall.h"
+
+namespace QV {
+
+KT::Result CGoZBrushPlugin::InstallGoZToZBrush(std::pair<std::wstring, std::wstring>& kChosen)
+{
+    return InstallGoZPackage(CCoreBase::GetPluginFolder(), m_strHostArgument, m_pApp, m_pVersionDlg, kChosen);
+}
+
+} // namespace QV

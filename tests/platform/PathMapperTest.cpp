@@ -1,0 +1,108 @@
+#include "common/TempDrive.h"
+
+#include "win32/FileApi.h"
+#include "win32/PathMapper.h"
+#include "win32/Wildcard.h"
+
+#include <vector>
+
+namespace {
+
+using PathMapperTest = TempDriveTest;
+
+TEST_F(PathMapperTest, MapsDrivesSeparatorsAndDotComponents)
+{
+    const std::string strRoot = win32::DriveRoot();
+    struct Case
+    {
+        const char* pszName;
+        std::wstring strPath;
+        std::string strExpected;
+    };
+    const std::vector<Case> kCases = {
+        {"drive alone", L"C:", strRoot + "/C"},
+        {"drive root", L"C:\\", strRoot + "/C"},
+        {"lower-case drive letter", L"d:\\x", strRoot + "/D/x"},
+        {"mixed separators", L"C:\\a/b\\c", strRoot + "/C/a/b/c"},
+        {"trailing and doubled separators", L"C:\\a\\\\b\\", strRoot + "/C/a/b"},
+        {"dot and dot-dot", L"C:\\a\\.\\b\\..\\c", strRoot + "/C/a/c"},
+        {"dot-dot never above the drive", L"C:\\..\\..\\a", strRoot + "/C/a"},
+        {"machine path", L"/tmp/x", "/tmp/x"},
+        {"relative path", L"a\\b", "a/b"},
+        {"non-ASCII name", L"C:\\\u00e9t\u00e9", strRoot + "/C/\xc3\xa9t\xc3\xa9"},
+    };
+    for (const Case& kCase : kCases)
+    {
+        SCOPED_TRACE(kCase.pszName);
+        EXPECT_EQ(win32::MapPath(kCase.strPath), kCase.strExpected);
+    }
+}
+
+TEST_F(PathMapperTest, ResolvesExistingComponentsWithoutRegardToCase)
+{
+    MakeFolder(L"C:\\Users\\Public");
+    MakeFile(L"C:\\Users\\Public\\Config.TXT");
+    const std::string strRoot = win32::DriveRoot();
+    EXPECT_EQ(win32::MapPath(L"c:\\USERS\\public\\config.txt"), strRoot + "/C/Users/Public/Config.TXT");
+    // A missing component keeps its spelling, and so does everything after it.
+    EXPECT_EQ(win32::MapPath(L"C:\\users\\NEW\\Sub"), strRoot + "/C/Users/NEW/Sub");
+}
+
+TEST(DriveRootSetting, DefaultsUnderTheUsersDataFolder)
+{
+    ::unsetenv(win32::kDriveRootSetting);
+    const char* pszData = std::getenv("XDG_DATA_HOME");
+    const std::string strExpected = pszData && *pszData ? std::string(pszData) + "/qvgoz/drives"
+                                                        : std::string(std::getenv("HOME")) + "/.local/share/qvgoz/drives";
+    EXPECT_EQ(win32::DriveRoot(), strExpected);
+}
+
+TEST(Wildcard, MatchesAsWindowsDoesWithoutRegardToCase)
+{
+    struct Case
+    {
+        const wchar_t* pszName;
+        const wchar_t* pszPattern;
+        bool bMatch;
+    };
+    const Case kCases[] = {
+        {L"readme", L"*.*", true},         {L"a.b.c", L"*.*", true},     {L".", L"*.*", true},
+        {L"Image.PNG", L"*.png", true},    {L"image.png.bak", L"*.png", false},
+        {L"a", L"a.*", true},              {L"abc", L"a?c", true},       {L"ac", L"a?c", false},
+        {L"GoZ_Config.txt", L"goz_*", true}, {L"x", L"", false},         {L"\u00c9T\u00c9", L"\u00e9t\u00e9", true},
+        {L"ab", L"*b*", true},             {L"aXbXc", L"a*b*c", true},   {L"aXbX", L"a*b*c", false},
+    };
+    for (const Case& kCase : kCases)
+    {
+        SCOPED_TRACE(testing::Message() << win32::ToUtf8(kCase.pszName) << " ~ " << win32::ToUtf8(kCase.pszPattern));
+        EXPECT_EQ(win32::MatchWildcard(kCase.pszName, kCase.pszPattern), kCase.bMatch);
+    }
+}
+
+TEST_F(PathMapperTest, FullPathNameNormalisesWithoutTouchingTheFileSystem)
+{
+    struct Case
+    {
+        const char* pszName;
+        const wchar_t* pszPath;
+        const wchar_t* pszExpected;
+    };
+    const Case kCases[] = {
+        {"slashes", L"C:/a/b", L"C:\\a\\b"},
+        {"dots", L"C:\\a\\.\\b\\..\\c\\", L"C:\\a\\c\\"},
+        {"doubled separators", L"C:\\\\a\\\\b", L"C:\\a\\b"},
+        {"above the root", L"C:\\..\\a", L"C:\\a"},
+        {"drive only", L"C:", L"C:\\"},
+    };
+    for (const Case& kCase : kCases)
+    {
+        SCOPED_TRACE(kCase.pszName);
+        wchar_t szBuffer[64];
+        const DWORD dwLength = GetFullPathNameW(kCase.pszPath, 64, szBuffer, nullptr);
+        EXPECT_EQ(std::wstring(szBuffer, dwLength), kCase.pszExpected);
+    }
+    EXPECT_EQ(GetFullPathNameW(L"C:\\abc", 2, nullptr, nullptr), 7u) << "size needed, with the NUL";
+    EXPECT_EQ(GetFullPathNameW(L"", 10, nullptr, nullptr), 0u);
+}
+
+} // namespace
