@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Quorvane/SubstanceGraph.h"
+
 #include "foundation/Containers.h"
 #include "foundation/Handle.h"
 #include "foundation/Result.h"
@@ -7,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 namespace QV {
 
@@ -30,6 +33,12 @@ public:
     // Shows a modal message and answers the standard button pressed. nReserved is 0.
     virtual int32_t MessageBox(const QString& strText, const QString& strTitle, int32_t nReserved, int32_t nIcon,
                                int32_t nButtons, int32_t nDefaultButton, const QString& strDetail) = 0;
+
+    // The host's conform services.
+    virtual IConformService* Conform() = 0;
+    // Reports a step of the user's work to the host's usage log.
+    virtual KT::Result ReportStep(const std::string& strStep, const std::wstring& strText,
+                                  const std::wstring& strTime) = 0;
 };
 
 } // namespace QV

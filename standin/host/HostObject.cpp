@@ -24,6 +24,15 @@ int32_t CHostObject::Release()
     return nCount;
 }
 
+CHostMaterial* CHostObject::FindMaterial(const std::wstring& strName) const
+{
+    for (const CRefPtr<CHostMaterial>& pMaterial : m_kMaterials) {
+        if (pMaterial->m_strName == strName)
+            return pMaterial.Get();
+    }
+    return nullptr;
+}
+
 } // namespace standin
 
 namespace standin {

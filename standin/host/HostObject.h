@@ -1,8 +1,12 @@
 #pragma once
 
+#include "host/GozMeshFile.h"
+#include "host/HostMaterial.h"
+
 #include "QVPluginQt/NodeType.h"
 
 #include "foundation/Handle.h"
+#include "foundation/RefPtr.h"
 #include "foundation/Result.h"
 
 #include <QString>
@@ -38,6 +42,19 @@ public:
     bool m_bEditingExpression = false;
     KT::Result m_rNodeTypeResult = KTS_OK;
     KT::Result m_rGenerationResult = KTS_OK;
+    // Materials in the host's order, and the mesh the GoZ export writes.
+    std::vector<CRefPtr<CHostMaterial>> m_kMaterials;
+    CGozMesh m_kMesh;
+    // Level-of-detail meshes; the host's delete call empties the list.
+    std::vector<CHostObject*> m_kLodMeshes;
+    // What the owner query answers; null stands for the object itself.
+    CHostObject* m_pOwner = nullptr;
+    // The wrinkle texture of a character's owner; also the texture's image.
+    CRefPtr<CHostImage> m_pWrinkleTexture;
+    KT::Result m_rExportGoZResult = KTS_OK;
+
+    // The material named strName, null when the object has none.
+    CHostMaterial* FindMaterial(const std::wstring& strName) const;
 
 private:
     int32_t m_nRefCount = 0;

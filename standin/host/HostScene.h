@@ -33,6 +33,10 @@ public:
     bool m_bPlaying = false;
     // Generations the host supports for GoZ.
     std::set<std::wstring> m_kSupportedGenerations;
+    // The host data folder (folder id 8), ending in a separator.
+    std::wstring m_strHostDataFolder = L"C:\\ProgramData\\Kestaran\\Figmora\\";
+    // The project values the motion save takes as its range, answered in turn.
+    std::vector<int32_t> m_kProjectInfo{0, 30};
 
 private:
     std::vector<CRefPtr<CHostObject>> m_kObjects;

@@ -10,7 +10,9 @@ CStandinHost::CStandinHost()
       m_kContent(m_kLog),
       m_kAvatar(m_kScene, m_kLog),
       m_kAutoTest(m_kLog),
-      m_kEnvironment(m_kLog)
+      m_kEnvironment(m_kLog),
+      m_kEdit(m_kLog),
+      m_kImages(m_kLog)
 {
     m_pMainWindow->setObjectName("FigmoraMainWindow");
 }
@@ -25,7 +27,7 @@ QV::CEventSender* CStandinHost::GetEventSender()
 
 QV::IImageService* CStandinHost::Image()
 {
-    return &m_kEmptyServices;
+    return &m_kImages;
 }
 
 QV::IImageEditService* CStandinHost::ImageEdit()
@@ -35,7 +37,7 @@ QV::IImageEditService* CStandinHost::ImageEdit()
 
 QV::IEditService* CStandinHost::Edit()
 {
-    return &m_kEmptyServices;
+    return &m_kEdit;
 }
 
 QV::IFileService* CStandinHost::File()
@@ -70,7 +72,7 @@ QV::IAutoTestService* CStandinHost::AutoTest()
 
 QV::IMaterialService* CStandinHost::Material()
 {
-    return &m_kEmptyServices;
+    return &m_kImages;
 }
 
 QV::IAvatarService* CStandinHost::Avatar()
@@ -91,7 +93,7 @@ QV::IEnvironmentService* CStandinHost::Environment()
 
 QV::IMeshMaterialService* CStandinHost::MeshMaterial()
 {
-    return &m_kEmptyServices;
+    return &m_kImages;
 }
 
 void CStandinHost::Select(const std::vector<CHostObject*>& kObjects)

@@ -5,9 +5,11 @@
 #include "host/StandinAutoTest.h"
 #include "host/StandinAvatar.h"
 #include "host/StandinContent.h"
+#include "host/StandinEdit.h"
 #include "host/StandinEmptyServices.h"
 #include "host/StandinEnvironment.h"
 #include "host/StandinFile.h"
+#include "host/StandinImages.h"
 #include "host/StandinQuery.h"
 #include "host/StandinUI.h"
 
@@ -60,6 +62,8 @@ public:
     CStandinFile& GetFile() { return m_kFile; }
     CStandinAutoTest& GetAutoTest() { return m_kAutoTest; }
     CStandinEnvironment& GetEnvironment() { return m_kEnvironment; }
+    CStandinQuery& GetQuery() { return m_kQuery; }
+    CStandinImages& GetImages() { return m_kImages; }
 
 private:
     CHostScene m_kScene;
@@ -74,6 +78,8 @@ private:
     CStandinAvatar m_kAvatar;
     CStandinAutoTest m_kAutoTest;
     CStandinEnvironment m_kEnvironment;
+    CStandinEdit m_kEdit;
+    CStandinImages m_kImages;
     CStandinEmptyServices m_kEmptyServices;
 };
 

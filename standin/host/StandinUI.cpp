@@ -37,4 +37,29 @@ int32_t CStandinUI::MessageBox(const QString& strText, const QString& strTitle, 
     return m_kMessageBoxAnswers.isEmpty() ? BUTTON_OK : m_kMessageBoxAnswers.dequeue();
 }
 
+QV::IConformService* CStandinUI::Conform()
+{
+    return this;
+}
+
+KT::Result CStandinUI::ReportStep(const std::string& strStep, const std::wstring& strText, const std::wstring& strTime)
+{
+    m_kLog.Record("UI()->ReportStep",
+                  {QString::fromStdString(strStep), QString::fromStdWString(strText), QString::fromStdWString(strTime)});
+    return KTS_OK;
+}
+
+ISubstanceGraph* CStandinUI::PrepareSubstance(KT::CHandle* pArchive)
+{
+    auto* pHostArchive = dynamic_cast<CHostSubstanceArchive*>(pArchive);
+    m_kLog.Record("UI()->Conform()->PrepareSubstance",
+                  {pHostArchive ? QString::fromStdWString(pHostArchive->m_strPath) : QString("?")});
+    if (!pHostArchive || m_bNoGraph)
+        return nullptr;
+    auto* pGraph = new CHostSubstanceGraph(m_kSubstanceInputs, m_kLog);
+    pGraph->m_bNoOutput = m_bNoOutput;
+    pGraph->AddRef();
+    return pGraph;
+}
+
 } // namespace standin

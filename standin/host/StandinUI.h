@@ -2,6 +2,7 @@
 
 #include "host/HostCallLog.h"
 #include "host/HostScene.h"
+#include "host/HostSubstance.h"
 
 #include "Quorvane/UIService.h"
 
@@ -15,7 +16,7 @@ namespace standin {
 
 // UI() of the stand-in host. Message boxes never show or block: each records its
 // arguments and answers the next scripted answer (Ok when none is left).
-class CStandinUI : public QV::IUIService
+class CStandinUI : public QV::IUIService, public QV::IConformService
 {
 public:
     CStandinUI(CHostScene& kScene, CHostCallLog& kLog, QV::CEventSender& kEventSender);
@@ -26,9 +27,19 @@ public:
     KT::Result SelectObjects(const KT::CArrayList<KT::CHandle*>& kObjects, int32_t nMode, bool bNotify) override;
     int32_t MessageBox(const QString& strText, const QString& strTitle, int32_t nReserved, int32_t nIcon,
                        int32_t nButtons, int32_t nDefaultButton, const QString& strDetail) override;
+    QV::IConformService* Conform() override;
+    KT::Result ReportStep(const std::string& strStep, const std::wstring& strText, const std::wstring& strTime) override;
+    // A new stand-in normal-to-height graph for an archive of the stand-in's.
+    ISubstanceGraph* PrepareSubstance(KT::CHandle* pArchive) override;
 
     // The answers of the next message boxes, in order.
     QQueue<int32_t> m_kMessageBoxAnswers;
+    // The inputs of the graphs the conform service prepares; a test may set
+    // m_bNoGraph to have it prepare none, or m_bNoOutput to have each graph render
+    // no output image.
+    CSubstanceInputs m_kSubstanceInputs;
+    bool m_bNoGraph = false;
+    bool m_bNoOutput = false;
 
 private:
     CHostScene& m_kScene;
