@@ -3,10 +3,13 @@
 #include "host/StandinHost.h"
 #include "zbrush/ZBrushFixture.h"
 
+#include "win32/PathMapper.h"
 #include "win32/Process.h"
 
 #include "foundation/Containers.h"
 
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -60,6 +63,9 @@ protected:
         return standin::CZBrushFixture::ReadFile(strPath).value_or("<missing>");
     }
     static bool Exists(const std::wstring& strPath) { return standin::CZBrushFixture::Exists(strPath); }
+    static QString Native(const std::wstring& strPath) { return QString::fromStdString(win32::MapPath(strPath)); }
+    static void Remove(const std::wstring& strPath) { QFile::remove(Native(strPath)); }
+    static void RemoveTree(const std::wstring& strPath) { QDir(Native(strPath)).removeRecursively(); }
 
     static KT::CArrayList<std::wstring> Names(std::initializer_list<const wchar_t*> kNames)
     {
