@@ -53,6 +53,37 @@ BOOL Recorded(const wchar_t* pszFunction, const std::wstring& strPath, BOOL bRes
     return bResult;
 }
 
+// Records the outcome of a POSIX call (0 success, else errno tells why) made for
+// the function, with the last error set to match.
+BOOL Finished(const wchar_t* pszFunction, const std::wstring& strPath, int nResult, const std::string& strNative,
+              std::wstring strDetail = {})
+{
+    if (nResult != 0)
+        SetLastErrorFromErrno(errno, strNative);
+    else
+        SetLastError(ERROR_SUCCESS);
+    return Recorded(pszFunction, strPath, nResult == 0 ? TRUE : FALSE, std::move(strDetail));
+}
+
+// The attributes of the entry a removing call works on, after the fault seam;
+// INVALID_FILE_ATTRIBUTES, with the last error set and the call recorded, when the
+// call faulted or the entry is missing.
+DWORD ExistingEntry(const wchar_t* pszFunction, const std::wstring& strPath, const std::string& strNative)
+{
+    if (Faulted(pszFunction, strPath))
+    {
+        Recorded(pszFunction, strPath, FALSE);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    const DWORD dwAttributes = strPath.empty() ? INVALID_FILE_ATTRIBUTES : NativeAttributes(strNative);
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES)
+    {
+        SetLastErrorFromErrno(ENOENT, strNative);
+        Recorded(pszFunction, strPath, FALSE);
+    }
+    return dwAttributes;
+}
+
 bool CopyContent(const std::string& strSource, const std::string& strTarget, mode_t nMode)
 {
     const int nIn = ::open(strSource.c_str(), O_RDONLY | O_CLOEXEC);
@@ -205,63 +236,42 @@ BOOL CreateDirectoryW(LPCWSTR pszPath, void* pSecurityAttributes)
     const std::string strNative = MapPath(strPath);
     if (strPath.empty())
         return Recorded(L"CreateDirectoryW", strPath, Fail(ERROR_PATH_NOT_FOUND));
-    if (::mkdir(strNative.c_str(), 0777) != 0)
-    {
-        SetLastErrorFromErrno(errno, strNative);
-        return Recorded(L"CreateDirectoryW", strPath, FALSE);
-    }
-    SetLastError(ERROR_SUCCESS);
-    return Recorded(L"CreateDirectoryW", strPath, TRUE);
+    // A drive is never created: its root exists or the drive is missing.
+    if (GetDriveTypeW(strPath.c_str()) == DRIVE_FIXED)
+        return Recorded(L"CreateDirectoryW", strPath, Fail(ERROR_ACCESS_DENIED));
+    if (strPath.size() <= 3 && strPath.size() >= 2 && strPath[1] == L':'
+        && (strPath.size() == 2 || strPath[2] == L'\\' || strPath[2] == L'/'))
+        return Recorded(L"CreateDirectoryW", strPath, Fail(ERROR_PATH_NOT_FOUND));
+    return Finished(L"CreateDirectoryW", strPath, ::mkdir(strNative.c_str(), 0777), strNative);
 }
 
 BOOL RemoveDirectoryW(LPCWSTR pszPath)
 {
     const std::wstring strPath = pszPath ? pszPath : L"";
-    if (Faulted(L"RemoveDirectoryW", strPath))
-        return Recorded(L"RemoveDirectoryW", strPath, FALSE);
     const std::string strNative = MapPath(strPath);
-    const DWORD dwAttributes = strPath.empty() ? INVALID_FILE_ATTRIBUTES : NativeAttributes(strNative);
+    const DWORD dwAttributes = ExistingEntry(L"RemoveDirectoryW", strPath, strNative);
     if (dwAttributes == INVALID_FILE_ATTRIBUTES)
-    {
-        SetLastErrorFromErrno(ENOENT, strNative);
-        return Recorded(L"RemoveDirectoryW", strPath, FALSE);
-    }
+        return FALSE;
     if (!(dwAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return Recorded(L"RemoveDirectoryW", strPath, Fail(ERROR_DIRECTORY));
     if (dwAttributes & FILE_ATTRIBUTE_READONLY)
         return Recorded(L"RemoveDirectoryW", strPath, Fail(ERROR_ACCESS_DENIED));
-    const int nResult = (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? ::unlink(strNative.c_str()) : ::rmdir(strNative.c_str());
-    if (nResult != 0)
-    {
-        SetLastErrorFromErrno(errno, strNative);
-        return Recorded(L"RemoveDirectoryW", strPath, FALSE);
-    }
-    SetLastError(ERROR_SUCCESS);
-    return Recorded(L"RemoveDirectoryW", strPath, TRUE);
+    const bool bLink = (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    return Finished(L"RemoveDirectoryW", strPath, bLink ? ::unlink(strNative.c_str()) : ::rmdir(strNative.c_str()),
+                    strNative);
 }
 
 BOOL DeleteFileW(LPCWSTR pszPath)
 {
     const std::wstring strPath = pszPath ? pszPath : L"";
-    if (Faulted(L"DeleteFileW", strPath))
-        return Recorded(L"DeleteFileW", strPath, FALSE);
     const std::string strNative = MapPath(strPath);
-    const DWORD dwAttributes = strPath.empty() ? INVALID_FILE_ATTRIBUTES : NativeAttributes(strNative);
+    const DWORD dwAttributes = ExistingEntry(L"DeleteFileW", strPath, strNative);
     if (dwAttributes == INVALID_FILE_ATTRIBUTES)
-    {
-        SetLastErrorFromErrno(ENOENT, strNative);
-        return Recorded(L"DeleteFileW", strPath, FALSE);
-    }
+        return FALSE;
     const bool bLink = (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     if (!bLink && (dwAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
         return Recorded(L"DeleteFileW", strPath, Fail(ERROR_ACCESS_DENIED));
-    if (::unlink(strNative.c_str()) != 0)
-    {
-        SetLastErrorFromErrno(errno, strNative);
-        return Recorded(L"DeleteFileW", strPath, FALSE);
-    }
-    SetLastError(ERROR_SUCCESS);
-    return Recorded(L"DeleteFileW", strPath, TRUE);
+    return Finished(L"DeleteFileW", strPath, ::unlink(strNative.c_str()), strNative);
 }
 
 DWORD GetFileAttributesW(LPCWSTR pszPath)
@@ -314,13 +324,7 @@ BOOL SetFileAttributesW(LPCWSTR pszPath, DWORD dwAttributes)
         return Recorded(L"SetFileAttributesW", strPath, TRUE, strDetail);
     }
     const mode_t nMode = (dwAttributes & FILE_ATTRIBUTE_READONLY) ? (st.st_mode & ~kWriteBits) : (st.st_mode | S_IWUSR);
-    if (::chmod(strNative.c_str(), nMode & 07777) != 0)
-    {
-        SetLastErrorFromErrno(errno, strNative);
-        return Recorded(L"SetFileAttributesW", strPath, FALSE, strDetail);
-    }
-    SetLastError(ERROR_SUCCESS);
-    return Recorded(L"SetFileAttributesW", strPath, TRUE, strDetail);
+    return Finished(L"SetFileAttributesW", strPath, ::chmod(strNative.c_str(), nMode & 07777), strNative, strDetail);
 }
 
 unsigned GetDriveTypeW(LPCWSTR pszRoot)

@@ -82,7 +82,8 @@ BOOL FindClose(HANDLE hFind);
 BOOL CopyFileW(LPCWSTR pszSource, LPCWSTR pszTarget, BOOL bFailIfExists);
 
 // Creates one folder; ERROR_ALREADY_EXISTS when the path exists, ERROR_PATH_NOT_FOUND
-// when its parent is missing. The security attributes must be null. Fault name
+// when its parent is missing. A drive ("X:", "X:\") is never created: ERROR_ACCESS_DENIED
+// when it exists, ERROR_PATH_NOT_FOUND when not. The security attributes must be null. Fault name
 // "CreateDirectoryW".
 BOOL CreateDirectoryW(LPCWSTR pszPath, void* pSecurityAttributes);
 

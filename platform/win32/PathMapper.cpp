@@ -1,6 +1,6 @@
 #include "win32/PathMapper.h"
 
-#include <QString>
+#include <QFile>
 
 #include <cstdlib>
 #include <dirent.h>
@@ -116,6 +116,11 @@ std::string MapPath(const std::wstring& strPath)
         bResolving = bResolving && Exists(strResult);
     }
     return strResult.empty() ? std::string(".") : strResult;
+}
+
+QString MapPathToQString(const std::wstring& strPath)
+{
+    return QFile::decodeName(QByteArray::fromStdString(MapPath(strPath)));
 }
 
 std::string ToUtf8(const std::wstring& strText)

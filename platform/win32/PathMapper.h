@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <string>
 
 // The one place where a path in the product's Windows form becomes a path of this
@@ -21,6 +23,10 @@ std::string DriveRoot();
 
 // The native (UTF-8) path for a path in Windows form; see above.
 std::string MapPath(const std::wstring& strPath);
+
+// MapPath for code that reaches the file system through Qt (QFile, QDir, QFileInfo):
+// the native path decoded so that Qt's file classes open exactly those bytes.
+QString MapPathToQString(const std::wstring& strPath);
 
 // UTF-8 and wide text conversions at the boundary to this machine's file names.
 std::string ToUtf8(const std::wstring& strText);

@@ -35,6 +35,15 @@ RegKey* ResolveLocked(RegTree& kTree, HKEY hKey)
     return FindKey(kTree, it->second.nRoot, it->second.eView, it->second.kPath, false);
 }
 
+// The key of an opened handle under the registry lock held by kLock; null for an
+// unknown handle.
+const RegKey* LockedKey(HKEY hKey, std::unique_lock<std::mutex>& kLock)
+{
+    RegTree* pTree = nullptr;
+    kLock = LockRegistry(pTree);
+    return ResolveLocked(*pTree, hKey);
+}
+
 std::wstring Hex(uint64_t nValue)
 {
     std::wostringstream kStream;
@@ -96,9 +105,8 @@ LSTATUS RegCloseKey(HKEY hKey)
 LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR pszName, DWORD* pReserved, DWORD* pType, BYTE* pData, DWORD* pcbData)
 {
     (void)pReserved;
-    RegTree* pTree = nullptr;
-    auto kLock = LockRegistry(pTree);
-    const RegKey* pKey = ResolveLocked(*pTree, hKey);
+    std::unique_lock<std::mutex> kLock;
+    const RegKey* pKey = LockedKey(hKey, kLock);
     if (!pKey)
         return static_cast<LSTATUS>(ERROR_INVALID_HANDLE);
     if (pData && !pcbData)
@@ -126,9 +134,8 @@ LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR pszName, DWORD* pcchName,
                       DWORD* pcchClass, FILETIME* pLastWrite)
 {
     (void)pReserved;
-    RegTree* pTree = nullptr;
-    auto kLock = LockRegistry(pTree);
-    const RegKey* pKey = ResolveLocked(*pTree, hKey);
+    std::unique_lock<std::mutex> kLock;
+    const RegKey* pKey = LockedKey(hKey, kLock);
     if (!pKey)
         return static_cast<LSTATUS>(ERROR_INVALID_HANDLE);
     if (!pszName || !pcchName)

@@ -21,10 +21,11 @@ inline HKEY PredefinedKey(int32_t nValue)
 }
 } // namespace win32
 
-inline const HKEY HKEY_CLASSES_ROOT = win32::PredefinedKey(static_cast<int32_t>(0x80000000u));
-inline const HKEY HKEY_CURRENT_USER = win32::PredefinedKey(static_cast<int32_t>(0x80000001u));
-inline const HKEY HKEY_LOCAL_MACHINE = win32::PredefinedKey(static_cast<int32_t>(0x80000002u));
-inline const HKEY HKEY_USERS = win32::PredefinedKey(static_cast<int32_t>(0x80000003u));
+// Macros as in the Windows headers, so that objects made at load time can use them.
+#define HKEY_CLASSES_ROOT (::win32::PredefinedKey(static_cast<int32_t>(0x80000000u)))
+#define HKEY_CURRENT_USER (::win32::PredefinedKey(static_cast<int32_t>(0x80000001u)))
+#define HKEY_LOCAL_MACHINE (::win32::PredefinedKey(static_cast<int32_t>(0x80000002u)))
+#define HKEY_USERS (::win32::PredefinedKey(static_cast<int32_t>(0x80000003u)))
 
 inline constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
 inline constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;

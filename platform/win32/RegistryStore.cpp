@@ -77,7 +77,8 @@ bool FormatValue(const RegValue& kValue, std::string& strText)
     if (kValue.dwType == REG_SZ)
     {
         std::wstring strValue(kValue.kData.size() / sizeof(wchar_t), L'\0');
-        std::memcpy(strValue.data(), kValue.kData.data(), strValue.size() * sizeof(wchar_t));
+        if (!strValue.empty())
+            std::memcpy(strValue.data(), kValue.kData.data(), strValue.size() * sizeof(wchar_t));
         strValue = strValue.c_str();
         strText = "sz:" + ToUtf8(strValue);
         return true;
@@ -140,6 +141,13 @@ bool ParseSection(const std::wstring& strSection, intptr_t& nRoot, RegistryView&
             return true;
         nStart = nEnd + 1;
     }
+}
+
+// The file the setting names, null when it is not set.
+const char* SettingFile()
+{
+    const char* pszFile = std::getenv(kRegistryFileSetting);
+    return pszFile && *pszFile ? pszFile : nullptr;
 }
 
 bool LoadInto(const std::string& strPath, RegTree& kTree)
@@ -205,9 +213,8 @@ std::unique_lock<std::mutex> LockRegistry(RegTree*& pTree)
     if (!g_bInitialised)
     {
         g_bInitialised = true;
-        const char* pszFile = std::getenv(kRegistryFileSetting);
         RegTree kLoaded;
-        if (pszFile && *pszFile && LoadInto(pszFile, kLoaded))
+        if (SettingFile() && LoadInto(SettingFile(), kLoaded))
             g_kTree = std::move(kLoaded);
     }
     pTree = &g_kTree;
@@ -314,6 +321,11 @@ bool LoadRegistryFile(const std::string& strNativePath)
     kLoaded.eDefaultView = pTree->eDefaultView;
     *pTree = std::move(kLoaded);
     return true;
+}
+
+bool LoadRegistryFromSetting()
+{
+    return SettingFile() && LoadRegistryFile(SettingFile());
 }
 
 bool SaveRegistryFile(const std::string& strNativePath)

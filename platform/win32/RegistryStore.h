@@ -54,6 +54,9 @@ void ClearRegistry();
 // bad number); the registry is then unchanged.
 bool LoadRegistryFile(const std::string& strNativePath);
 
+// LoadRegistryFile of the file the setting names; false when the setting is not set.
+bool LoadRegistryFromSetting();
+
 // Writes every key and value in the form above; false when the file cannot be written
 // or a value cannot be expressed in it (a type other than REG_SZ and REG_DWORD, a
 // REG_DWORD not four bytes long, a value name with "=").

@@ -50,7 +50,7 @@ std::map<DWORD, bool> g_kEnabled;
 std::set<HANDLE> g_kTokens;
 uintptr_t g_nNextToken = 0x7000;
 
-const HANDLE kCurrentProcess = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
+constexpr intptr_t kCurrentProcess = -1;
 
 void InitPrivilegesLocked()
 {
@@ -99,13 +99,13 @@ bool Equal(const std::wstring& a, const std::wstring& b)
 
 HANDLE GetCurrentProcess()
 {
-    return kCurrentProcess;
+    return reinterpret_cast<HANDLE>(kCurrentProcess);
 }
 
 BOOL OpenProcessToken(HANDLE hProcess, DWORD dwAccess, HANDLE* phToken)
 {
     (void)dwAccess;
-    if (!phToken || hProcess != kCurrentProcess)
+    if (!phToken || reinterpret_cast<intptr_t>(hProcess) != kCurrentProcess)
         return Fail(ERROR_INVALID_PARAMETER);
     const DWORD dwFault = TakeFault(L"OpenProcessToken", L"");
     if (dwFault != ERROR_SUCCESS)

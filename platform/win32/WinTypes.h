@@ -16,7 +16,8 @@ using LPWSTR = wchar_t*;
 
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
-inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
+// A macro as in the Windows headers, so that it needs no initialisation at load time.
+#define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
 inline constexpr DWORD MAX_PATH = 260;
 
 // Error codes (GetLastError).

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Quorvane/AvatarObject.h"
+
+#include "foundation/Containers.h"
 #include "foundation/Handle.h"
+#include "foundation/Result.h"
 
 #include <cstdint>
 #include <string>
@@ -18,6 +22,14 @@ public:
     // Whether characters of the generation strGeneration are supported for the use
     // nUsage (the plug-in passes 4 for GoZ).
     virtual bool IsSupportedAvatar(const std::wstring& strGeneration, int32_t nUsage) = 0;
+
+    // The current character's avatar object with one reference for the caller; null
+    // when there is no current character.
+    virtual IAvatarObject* GetCurrentAvatarRef() = 0;
+    // Append the current character's teeth mesh names, and its body-part mesh names
+    // for an EGozSplit mask.
+    virtual KT::Result GetTeethMeshNames(KT::CArrayList<std::wstring>& kNames) = 0;
+    virtual KT::Result GetSplitPartNames(KT::CArrayList<std::wstring>& kNames, int32_t nSplitMask) = 0;
 };
 
 } // namespace QV

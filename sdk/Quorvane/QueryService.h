@@ -42,8 +42,47 @@ public:
     virtual KT::Result GetChildrenByNodeType(KT::CHandle* pObject, ENodeType eType, bool bRecursive,
                                              KT::CArrayList<KT::CHandle*>& kChildren) = 0;
 
-    // The object's name.
+    // What the export dialog asks about the objects it sends.
+    //
+    // The object that nSelector relates to pObject (0: the object a picked object
+    // stands for, 2: its owner); null when there is none.
+    virtual KT::Result GetRelatedObject(KT::CHandle* pObject, int32_t nSelector, KT::CHandle*& pRelated) = 0;
+    // Append the export units of an accessory (node type 6) or of any other object.
+    virtual KT::Result GetAccessoryInfo(KT::CHandle* pObject, KT::CArrayList<KT::CHandle*>& kUnits, bool bOption) = 0;
+    virtual KT::Result GetChildMeshes(KT::CHandle* pObject, KT::CArrayList<KT::CHandle*>& kUnits) = 0;
+    // Appends the materials of a unit in the host's material order.
+    virtual KT::Result GetUnitMaterials(KT::CHandle* pUnit, KT::CArrayList<KT::CHandle*>& kMaterials, bool bOption) = 0;
+    // The texture of channel nChannel (0 diffuse) of pMaterial, with one reference for
+    // the caller, or null; nValue is the channel's second value.
+    virtual KT::Result GetMaterialChannels(KT::CHandle* pMaterial, int32_t nChannel, KT::CHandle*& pTexture,
+                                           int32_t& nValue, bool bOption) = 0;
+    virtual KT::Result GetMaterialName(KT::CHandle* pMaterial, std::wstring& strName) = 0;
+    // The object's name in the host; empty for an unknown handle.
     virtual std::wstring HandleName(KT::CHandle* pObject) = 0;
+    // Appends the base-model (template) names of a character.
+    virtual KT::Result GetBaseModelName(KT::CHandle* pObject, KT::CArrayList<std::wstring>& kNames) = 0;
+    // Appends the UV coordinates (u, v, w) of pUnit under pMaterial, one list per part.
+    virtual KT::Result GetMeshUvRange(KT::CHandle* pUnit, KT::CHandle* pMaterial,
+                                      KT::CArrayList<KT::CArrayList<KT::CVector3<float>>>& kUvs) = 0;
+    // Whether GoZ takes the unit's faces (none with more than four sides).
+    virtual bool IsGoZCompatibleMesh(KT::CHandle* pUnit) = 0;
+    // Picked objects with one key are exported as one group.
+    virtual uint64_t GetObjectGroupKey(KT::CHandle* pObject) = 0;
+    // Whether exporting pFirst already exports pSecond.
+    virtual bool IsObjectCovered(KT::CHandle* pFirst, KT::CHandle* pSecond) = 0;
+    // The host's id of the mesh owner of pUnit, for GetFaceCount.
+    virtual KT::Result GetOwnerObject(KT::CHandle* pUnit, uint64_t& nOwner) = 0;
+    // The number of faces of the owners listed.
+    virtual KT::Result GetFaceCount(const KT::CArrayList<uint64_t>& kOwners, int32_t& nCount) = 0;
+    // The body object of a character; null for none.
+    virtual KT::CHandle* GetAvatarBody(KT::CHandle* pCharacter) = 0;
+    // The host's object kind of a node type.
+    virtual KT::Result GetObjectTypeOfNodeType(ENodeType eType, int32_t& nObjectType) = 0;
+    // Appends the state objects of pObject (the first carries its material image).
+    virtual KT::Result GetObjectState(KT::CHandle* pObject, KT::CArrayList<KT::CHandle*>& kState) = 0;
+
+    // What the export run asks.
+    //
     // A name formed from strWanted that occurs nowhere in kTaken.
     virtual std::wstring GetUniqueName(const KT::CArrayList<std::wstring>& kTaken, const std::wstring& strWanted) = 0;
     // The host object that renames and texture queries of pObject apply to (lent);
@@ -56,9 +95,6 @@ public:
     // The handle of pObject's material strMaterial (lent).
     virtual KT::Result GetMaterialTexture(KT::CHandle* pObject, const std::wstring& strMaterial,
                                           KT::CHandle*& pMaterial) = 0;
-    // The UV points of pObject's faces that use pMaterial, one list per UV island.
-    virtual KT::Result GetMeshUvRange(KT::CHandle* pObject, KT::CHandle* pMaterial,
-                                      KT::CArrayList<KT::CArrayList<KT::CVector3<float>>>& kPoints) = 0;
     // The tile index of pObject's material: nIndex % 10 its column, nIndex / 10 its row.
     virtual KT::Result GetMeshUvData(KT::CHandle* pObject, const std::wstring& strMaterial, int32_t& nIndex) = 0;
     // The image of channel nChannel (0 diffuse, 2 normal) of the material, lent (null

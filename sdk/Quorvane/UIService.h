@@ -34,6 +34,8 @@ public:
     virtual int32_t MessageBox(const QString& strText, const QString& strTitle, int32_t nReserved, int32_t nIcon,
                                int32_t nButtons, int32_t nDefaultButton, const QString& strDetail) = 0;
 
+    // Whether a command may run now; the plug-in passes 0 and true.
+    virtual bool CanRunCommand(int32_t nCommand, bool bInteractive) = 0;
     // The host's conform services.
     virtual IConformService* Conform() = 0;
     // Reports a step of the user's work to the host's usage log.

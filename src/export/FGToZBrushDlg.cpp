@@ -1,22 +1,149 @@
 #include "export/FGToZBrushDlg.h"
 
+#include "export/GozActionTexts.h"
+#include "plugin/DialogForm.h"
+
+#include "QVPluginQt/EventSender.h"
+#include "Quorvane/QuorvaneInterface.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QtGlobal>
+
 namespace QV {
 
 FGToZBrushDlg::FGToZBrushDlg(QWidget* pParent) : CPluginDialog(pParent, Qt::WindowFlags()) {}
 
-FGToZBrushDlg::~FGToZBrushDlg() = default;
+FGToZBrushDlg::~FGToZBrushDlg()
+{
+    if (m_pSubstanceGraph)
+        m_pSubstanceGraph->Release();
+}
 
 KT::Result FGToZBrushDlg::Initialize(const QString& strPluginDataFolder, const QString& strHostArgument,
                                      CQuorvaneInterface* pApp)
 {
     if (!pApp)
-        return KTE_INVALIDARG;
+        return m_rInitialize = KTE_INVALIDARG;
     m_pApp = pApp;
-    m_kWidgetBuilder.SetUiPath(":/plugin/QVGoZBrush/FGtoZBrushDlg.ui");
-    m_kWidgetBuilder.SetHostArgument(strHostArgument);
-    m_kWidgetBuilder.SetLayoutIniPath(":/plugin/QVGoZBrush/LayoutUI.ini");
     m_strPluginDataFolder = strPluginDataFolder;
-    return m_kWidgetBuilder.InitUi(this, &m_kUi, pApp, true, true);
+    const KT::Result r =
+        LoadDialogForm(m_kWidgetBuilder, this, m_kUi, ":/plugin/QVGoZBrush/FGtoZBrushDlg.ui", strHostArgument, pApp);
+    if (!KTOK(r))
+        return m_rInitialize = r;
+    m_strPixologicFolder = qEnvironmentVariable("public", "C:\\users\\public") + "/Pixologic/";
+    ConnectWidgets();
+    m_kUi.qtFGGoZToZBrushTableWidget->horizontalHeader()->resizeSection(0, 120);
+    m_kUi.qtFGGoZToZBrushTableWidget->horizontalHeader()->resizeSection(1, 120);
+    InitActionTexts();
+    return m_rInitialize = KTS_OK;
+}
+
+void FGToZBrushDlg::ConnectWidgets()
+{
+    CFGtoZBrushDlgUiComponent& ui = m_kUi;
+    connect(ui.qtGoZButton, &QPushButton::clicked, this, [this] { (void)OnGoZ(); });
+    connect(ui.qtCancelButton, &QPushButton::clicked, this, [this] { hide(); });
+    connect(ui.qtTemplateComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &FGToZBrushDlg::ResetTemplateCheckBox);
+    connect(ui.qtPolypaintComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &FGToZBrushDlg::OnPolypaintComboBoxChanged);
+    connect(ui.qtNormalComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &FGToZBrushDlg::OnNormalComboBoxChanged);
+    connect(ui.qtSubdivComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &FGToZBrushDlg::OnSubdivComboBoxChanged);
+    const auto fnNoWrinkle = [this] {
+        m_kUi.qtConvertWrinkleDetailCheckBox->setEnabled(false);
+        m_kUi.qtConvertWrinkleDetailCheckBox->setChecked(false);
+    };
+    connect(ui.qtBindPoseRadioButton, &QRadioButton::clicked, this, fnNoWrinkle);
+    connect(ui.qtTPoseRadioButton, &QRadioButton::clicked, this, fnNoWrinkle);
+    connect(ui.qtCurrentPoseRadioButton, &QRadioButton::clicked, this, [this] {
+        m_kUi.qtConvertWrinkleDetailCheckBox->setEnabled(m_bPlusCharacterPicked && m_bWrinkleDetailAvailable &&
+                                                         IsVelluxOn());
+    });
+    connect(ui.qtCreateinNewLayerCheckBox, &QCheckBox::clicked, this,
+            [this](bool bChecked) { m_bCreateInNewLayer = bChecked; });
+    for (QCheckBox* pSplitBox : {ui.qtSkinHeadCheckBox, ui.qtSkinBodyCheckBox, ui.qtSkinArmCheckBox,
+                                 ui.qtSkinLegCheckBox, ui.qtEyeSockerCheckBox, ui.qtEyewinkerCheckBox,
+                                 ui.qtFingerNailsCheckBox, ui.qtToeNailsCheckBox, ui.qtMouthCheckBox,
+                                 ui.qtTearDuctsCheckBox})
+        connect(pSplitBox, &QCheckBox::clicked, this, [this] { (void)UpdateSubdivFromBaseModel(); });
+    connect(ui.qtRelinkDefaultPolygroupCheckBox, &QCheckBox::clicked, this,
+            [this] { m_bRelinkDefaultPolygroup = m_kUi.qtRelinkDefaultPolygroupCheckBox->isChecked(); });
+    connect(ui.qtVelluxCheckBox, &QCheckBox::clicked, this, [this] { OnVelluxCheckBoxToggled(); });
+
+    // A host event means that the records must be rebuilt at the next show; the flag
+    // is set in whichever thread the host emits.
+    const auto fnRebuild = [this] { m_bRebuildMeshInfo = true; };
+    CEventSender* pSender = m_pApp->GetEventSender();
+    connect(pSender, &CEventSender::FileLoaded, pSender, fnRebuild, Qt::DirectConnection);
+    pSender = m_pApp->GetEventSender();
+    connect(pSender, &CEventSender::ObjectSelectionChanged, pSender, fnRebuild, Qt::DirectConnection);
+    pSender = m_pApp->GetEventSender();
+    connect(pSender, &CEventSender::ProjectDataChanged, pSender, fnRebuild, Qt::DirectConnection);
+    pSender = m_pApp->GetEventSender();
+    connect(pSender, &CEventSender::UndoRedoDone, pSender, fnRebuild, Qt::DirectConnection);
+}
+
+void FGToZBrushDlg::InitActionTexts()
+{
+    (void)g_kGozActionNames.Add(QObject::tr("[QVGoZBursh] Create", "export action").toStdWString());
+    (void)g_kGozActionNames.Add(QObject::tr("[QVGoZBursh] Relink", "export action").toStdWString());
+    (void)g_kGozActionInfoTexts.Add(std::wstring());
+    (void)g_kGozActionInfoTexts.Add(
+        QObject::tr("[QVGoZBursh] It will auto rename.", "export remark: GoZ file exists").toStdWString());
+    (void)g_kGozActionInfoTexts.Add(
+        QObject::tr("[QVGoZBursh] This content has some name mesh. It will auto rename.",
+                        "export remark: name used twice")
+            .toStdWString());
+    (void)g_kGozActionInfoTexts.Add(
+        QObject::tr("[QVGoZBursh] Mesh contain polygon that side of numbers more than 4, goz does not support.",
+                        "export remark: polygons")
+            .toStdWString());
+    (void)g_kGozActionInfoTexts.Add(
+        QObject::tr("[QVGoZBursh] The mesh name is invalid. It will auto rename.", "export remark: invalid name")
+            .toStdWString());
+}
+
+void FGToZBrushDlg::showEvent(QShowEvent* pEvent)
+{
+    CPluginDialog::showEvent(pEvent);
+    if (!m_pApp || !KTOK(m_rInitialize))
+        return;
+    CGozExportMeshInfoList kRecords;
+    if (m_bRebuildMeshInfo) {
+        KT::CArrayList<KT::CHandle*> kObjects;
+        (void)CollectExportObjects(kObjects);
+        (void)m_kUvOutOfRangeMeshes.RemoveAll();
+        (void)BuildMeshInfo(kObjects, kRecords);
+        if (m_pApp->Avatar()->GetCurrentAvatar()) {
+            KT::CHandle* pTeeth = GetSingleChildMesh(m_pApp->Avatar()->GetCurrentAvatar());
+            for (CGozExportMeshInfo& kRecord : kRecords)
+                if (pTeeth && !kRecord.m_kObjectList.IsEmpty() && kRecord.m_kObjectList[0] == pTeeth)
+                    kRecord.m_bTeethMesh = true;
+        }
+        m_bRebuildMeshInfo = false;
+    } else {
+        kRecords = m_kMeshInfos;
+        for (CGozExportMeshInfo& kRecord : kRecords) {
+            (void)kRecord.m_kActionMap.RemoveAll();
+            (void)kRecord.SetActiveAction(EGozExportAction::Create, EGozExportActionInfo::None);
+            kRecord.SelectAction(static_cast<int>(EGozExportAction::Create));
+        }
+    }
+    ReadGozProjectFiles();
+    (void)SetGozActionInfo(kRecords, m_kGozProjectFiles);
+    m_kMeshInfos = kRecords;
+    FillMeshTable(m_kMeshInfos);
+    UpdateDialogState();
+    (void)UpdateSubdivFromBaseModel();
+    m_kUi.qtSubdivComboBox->setCurrentIndex(7);
+    OnVelluxCheckBoxToggled();
 }
 
 } // namespace QV

@@ -1,39 +1,181 @@
 #pragma once
 
 #include "export/FGtoZBrushDlgUiComponent.h"
+#include "export/GozExportMeshInfo.h"
 
 #include "QVPluginQt/PluginDialog.h"
 #include "QVPluginQt/WidgetBuilder.h"
 
+#include "foundation/Containers.h"
+#include "foundation/Handle.h"
 #include "foundation/Result.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <string>
+
+class QShowEvent;
 
 namespace QV {
 
 class CQuorvaneInterface;
+class IAvatarObject;
+class ZBrushToFG;
 
-// The export dialog: the user prepares what goes to ZBrush. The plug-in object
-// creates the one instance with the host's main window as parent and initialises it
-// once.
+// The export dialog: lists the selected objects as export records, one table row
+// each, with the options that act on every row, the body split and the pose of a
+// character, and starts the export with its GoZ button. The plug-in object creates
+// the one instance with the host's main window as parent and initialises it once; the
+// export gate sets the four hand-over members and runs it modally. Each show rebuilds
+// the records from the host's selection (after a host event) or re-derives their
+// actions. Runs on the host's user-interface thread only.
 class FGToZBrushDlg : public CPluginDialog
 {
     Q_OBJECT
 public:
     explicit FGToZBrushDlg(QWidget* pParent = nullptr);
+    // Releases the cached normal-to-height graph; nothing else is owned.
     ~FGToZBrushDlg() override;
 
-    // Loads the dialog's form and binds it. strPluginDataFolder is the plug-in
-    // folder, strHostArgument the host's text (handed to the widget builder), pApp
-    // the host (kept, not owned). KTE_INVALIDARG for a null host; the widget
-    // builder's code when the form does not load.
+    // Loads the dialog's form and binds it, makes the connections and fills the global
+    // action texts. strPluginDataFolder is the plug-in data folder, strHostArgument the
+    // host's text (handed to the widget builder), pApp the host (kept, not owned).
+    // KTE_INVALIDARG for a null host; the widget builder's code when the form does not
+    // load. After a failure nothing is connected and the dialog must not be shown.
     KT::Result Initialize(const QString& strPluginDataFolder, const QString& strHostArgument, CQuorvaneInterface* pApp);
+    // The result of the last Initialize; KTE_FAIL before any.
+    KT::Result GetInitializeResult() const { return m_rInitialize; }
+    // Appends the action names and remarks to the global text lists, translated. To be
+    // called once; append failures leave a list shorter.
+    static void InitActionTexts();
 
-private:
+    // Records (building the export records).
+    //
+    // Appends one record per export unit of each object, with the option preset of
+    // its kind, the displacement strength of each material and the UV and diffuse
+    // warnings. KTS_OK, or the first failing code of the unit-material, material-
+    // channel or UV queries (records appended before stay).
+    KT::Result BuildMeshInfo(const KT::CArrayList<KT::CHandle*>& kObjects, CGozExportMeshInfoList& kRecords);
+    // The one unit of the single teeth child (node type 37) of pObject; null when there
+    // is no single such child or it has no unit.
+    KT::CHandle* GetSingleChildMesh(KT::CHandle* pObject);
+    // One list of mesh names per record: the teeth names for a teeth record, else the
+    // host names of its object list. The first failing host or append code.
+    KT::Result GetGozAllMeshNameUnderObject(CGozExportMeshInfoList kRecords,
+                                            KT::CArrayList<KT::CArrayList<std::wstring>>& kNames);
+    // Gives the records their actions from the GoZ files present (kGozFiles), names
+    // used twice, invalid names and unsupported polygons. The first failing
+    // SetActiveAction code of those steps; KTS_OK otherwise.
+    KT::Result SetGozActionInfo(CGozExportMeshInfoList& kRecords, const QStringList& kGozFiles);
+
+    // Table.
+    //
+    // Rebuilds the table from kRecords (read when rows change through
+    // m_kMeshInfos, which callers pass or are about to store).
+    void FillMeshTable(const CGozExportMeshInfoList& kRecords);
+    void OnRowActionChanged(int nRow);
+    void OnRowSubdivChanged(int nRow);
+    // Sets the automatic subdivision level of the record in row nRow of m_kMeshInfos.
+    void DetectMeshSubdivLevel(int nRow);
+
+    // Body split and pose.
+    //
+    // The EGozSplit mask of the ten split boxes; never 0.
+    int32_t GetGozSplitState() const;
+    void UpdateDialogState();
+    void UpdatePoseAndSplitUi(KT::CHandle* pAvatar);
+    // Stores the split object, mask, part and teeth names and the pose of the coming
+    // export. The failure code of the host's part or teeth names (nothing stored).
+    KT::Result PrepareSplitAndPose();
+    bool IsSplitAvatar(KT::CHandle* pObject) const;
+    bool IsCheckSplitBodyMesh() const;
+    // True when no record of kRecords offers Relink (also for none).
+    static bool IsHideRelinkTemplateComboBox(const CGozExportMeshInfoList& kRecords);
+
+    // Global options.
+    void ResetTemplateCheckBox(int nIndex);
+    void OnPolypaintComboBoxChanged(int nIndex);
+    void OnNormalComboBoxChanged(int nIndex);
+    void OnSubdivComboBoxChanged(int nIndex);
+    void OnVelluxCheckBoxToggled();
+    // KTE_INVALIDDATA without a current character (nothing changed), else KTS_OK.
+    KT::Result UpdateSubdivFromBaseModel();
+    void UpdateGlobalOptionUi();
+    void UpdateSubdivComboBox();
+    // KTE_INVALIDDATA without a current character (the box left disabled and
+    // unchecked), else KTS_OK.
+    KT::Result UpdateRelinkDefaultPolygroupCheckBox();
+    // The level a row of node type eType must have to count as automatic.
+    int GetAutoSubdivLevel(ENodeType eType, KT::CHandle* pObject, KT::CHandle* pUnit);
+
+    // The GoZ button: runs the export. 1 when the user cancelled at a warning.
+    KT::Result OnGoZ();
+    // The two warnings before an export: materials without a diffuse texture and
+    // meshes with UVs beyond 1 (their names as detail text), each only when the last
+    // record build met it. KTS_OK to go on; 1 when the user answered anything but Ok.
+    KT::Result ConfirmExportWarnings();
+
+    // The dialog's state. The export gate sets the four hand-over members before each
+    // show; the export run and the auto-test read the rest.
     CWidgetBuilder m_kWidgetBuilder;
     QString m_strPluginDataFolder;
     CFGtoZBrushDlgUiComponent m_kUi;
     CQuorvaneInterface* m_pApp = nullptr;
+    QString m_strPixologicFolder;
+    bool m_bExpressionMode = false;
+    bool m_bPlusCharacterPicked = false;
+    bool m_bWrinkleDetailAvailable = false;
+    bool m_bRelinkDefaultPolygroup = true;
+    bool m_bMaterialWithoutDiffuse = false;
+    KT::CArrayList<QString> m_kUvOutOfRangeMeshes;
+    bool m_bCreateInNewLayer = false;
+    QString m_strPoseMotionPath;
+    QStringList m_kGozProjectFiles;
+    CGozExportMeshInfoList m_kMeshInfos;
+    KT::CHandle* m_pSplitAvatar = nullptr;
+    int32_t m_nSplitState = 0;
+    KT::CArrayList<std::wstring> m_kSplitPartNames;
+    KT::CArrayList<std::wstring> m_kTeethMeshNames;
+    int32_t m_ePoseOption = 0;
+    ZBrushToFG* m_pPoseReceiver = nullptr;
+    KT::CHandle* m_pSubstanceGraph = nullptr;
+    std::wstring m_strZBrushFolder;
+    std::wstring m_strZBrushVersion;
+    bool m_bRebuildMeshInfo = true;
+
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+
+private:
+    void ConnectWidgets();
+    // The objects to export from the host's selection: grouped, covered objects left
+    // out, the first character and the first node-type-5 object expanded.
+    KT::Result CollectExportObjects(KT::CArrayList<KT::CHandle*>& kObjects);
+    // Fills m_kGozProjectFiles with the plain files of the GoZ project folder.
+    void ReadGozProjectFiles();
+    // Whether a node-type-4 record without a tongue name takes part in a split that
+    // is set at present (split state not exactly RestOfBody).
+    bool IsSplitCharacterRecord(const CGozExportMeshInfo& kRecord) const;
+    bool IsSomethingSplit() const;
+    bool IsVelluxOn() const;
+    // The locked rule of a Create row.
+    bool IsLockedByRule(const CGozExportMeshInfo& kRecord) const;
+    // The face count of the record at its subdivision level, as the table shows it.
+    QString FaceCountText(const CGozExportMeshInfo& kRecord);
+    // The name of the current character's avatar object; false without one.
+    bool GetCurrentAvatarName(std::wstring& strName);
+    // Whether the host name of pUnit is the name of the current character's avatar
+    // object (false without a current character).
+    bool IsCurrentAvatarUnit(KT::CHandle* pUnit);
+    // The record of row nRow of m_kMeshInfos; null for a row without a record.
+    CGozExportMeshInfo* RecordOfRow(int nRow);
+    // The remark cell of a row: the text and tooltip of the active remark; empty for
+    // records of node types 1 to 4, 36, 37, 50 and 51 when bAllRemarksOfCharacters or
+    // the remark is AutoRename.
+    void SetRemarkCell(int nRow, const CGozExportMeshInfo& kRecord, bool bAllRemarksOfCharacters);
+
+    KT::Result m_rInitialize = KTE_FAIL;
 };
 
 } // namespace QV

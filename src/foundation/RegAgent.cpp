@@ -65,7 +65,8 @@ Result CRegAgent::GetStringValue(std::wstring strName, std::wstring& strValue)
         if (nType != REG_SZ)
             return KTE_IOFAIL;
         std::wstring strText(nSize / sizeof(wchar_t), L'\0');
-        std::memcpy(strText.data(), kData.data(), strText.size() * sizeof(wchar_t));
+        if (!strText.empty())
+            std::memcpy(strText.data(), kData.data(), strText.size() * sizeof(wchar_t));
         strValue = strText.c_str();
         return KTS_OK;
     } catch (...) {

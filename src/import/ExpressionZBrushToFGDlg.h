@@ -2,6 +2,8 @@
 
 #include "import/ExpressionZBrushToFGDlgUiComponent.h"
 
+#include "import/ZBrushToFG.h"
+
 #include "QVPluginQt/CoreBase.h"
 #include "QVPluginQt/PluginDialog.h"
 
@@ -17,7 +19,7 @@ class CQuorvaneInterface;
 // character in blend-shape editing mode.
 // The plug-in object creates the one instance with the host's main window as
 // parent and initialises it once.
-class ExpressionZBrushToFGDlg : public CPluginDialog, public CCoreBase
+class ExpressionZBrushToFGDlg : public CPluginDialog, public CCoreBase, public ZBrushToFG
 {
     Q_OBJECT
 public:

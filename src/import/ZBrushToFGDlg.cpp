@@ -1,5 +1,7 @@
 #include "import/ZBrushToFGDlg.h"
 
+#include "plugin/DialogForm.h"
+
 namespace QV {
 
 ZBrushToFGDlg::ZBrushToFGDlg(QWidget* pParent) : CPluginDialog(pParent, Qt::WindowFlags()) {}
@@ -11,12 +13,9 @@ KT::Result ZBrushToFGDlg::Initialize(const QString& strPluginFolder, const QStri
     if (!pApp)
         return KTE_INVALIDARG;
     m_pApp = pApp;
-    m_kWidgetBuilder.SetUiPath(":/plugin/QVGoZBrush/ZBrushToFGDlg.ui");
     m_strHostArgument = strHostArgument;
-    m_kWidgetBuilder.SetHostArgument(strHostArgument);
-    m_kWidgetBuilder.SetLayoutIniPath(":/plugin/QVGoZBrush/LayoutUI.ini");
     m_strPluginFolder = strPluginFolder;
-    return m_kWidgetBuilder.InitUi(this, &m_kUi, pApp, true, true);
+    return LoadDialogForm(m_kWidgetBuilder, this, m_kUi, ":/plugin/QVGoZBrush/ZBrushToFGDlg.ui", strHostArgument, pApp);
 }
 
 } // namespace QV

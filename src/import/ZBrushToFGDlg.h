@@ -2,6 +2,8 @@
 
 #include "import/ZBrushToFGDlgUiComponent.h"
 
+#include "import/ZBrushToFG.h"
+
 #include "QVPluginQt/CoreBase.h"
 #include "QVPluginQt/PluginDialog.h"
 
@@ -16,7 +18,7 @@ class CQuorvaneInterface;
 // The mesh return dialog: lists the meshes that came back from ZBrush.
 // The plug-in object creates the one instance with the host's main window as
 // parent and initialises it once.
-class ZBrushToFGDlg : public CPluginDialog, public CCoreBase
+class ZBrushToFGDlg : public CPluginDialog, public CCoreBase, public ZBrushToFG
 {
     Q_OBJECT
 public:

@@ -3,6 +3,8 @@
 #include "Quorvane/QuorvaneInterface.h"
 #include "KTRegistryToolQU/RegistryInfo.h"
 
+#include "foundation/Guarded.h"
+
 #include "win32/PathMapper.h"
 
 #include <QDateTime>
@@ -18,7 +20,7 @@ const QString kConfigFileName = QStringLiteral("GoZ_Config.txt");
 
 QString Native(const QString& strPath)
 {
-    return QString::fromStdString(win32::MapPath(strPath.toStdWString()));
+    return win32::MapPathToQString(strPath.toStdWString());
 }
 
 void ShowMessage(QV::CQuorvaneInterface* pMessageHost, const QString& strText)
@@ -65,10 +67,8 @@ bool WriteConfigFile(const QString& strSource, const QString& strTarget)
     return kTarget.flush();
 }
 
-} // namespace
-
-KT::Result DeployGoZApplicationFiles(const QString& strPluginFolder, const QString& strPixologicFolder, bool bForce,
-                                     QV::CQuorvaneInterface* pMessageHost)
+KT::Result Deploy(const QString& strPluginFolder, const QString& strPixologicFolder, bool bForce,
+                  QV::CQuorvaneInterface* pMessageHost)
 {
     if (!QFileInfo::exists(Native(strPixologicFolder)) ||
         !QFileInfo::exists(Native(strPixologicFolder + QStringLiteral("GoZBrush/GoZBrushFromApp.exe"))))
@@ -121,7 +121,7 @@ KT::Result DeployGoZApplicationFiles(const QString& strPluginFolder, const QStri
     return KTS_OK;
 }
 
-KT::Result DeployGoZApplicationFilesFirstTime(const QString& strPluginFolder, const QString& strPixologicFolder)
+KT::Result DeployFirstTime(const QString& strPluginFolder, const QString& strPixologicFolder)
 {
     QSettings kSettings(CRegistryInfo::CompanyName(), CRegistryInfo::ProductName());
     kSettings.beginGroup(QStringLiteral("FGGoz"));
@@ -131,5 +131,18 @@ KT::Result DeployGoZApplicationFilesFirstTime(const QString& strPluginFolder, co
     kSettings.endGroup();
     if (bDeployedBefore)
         return KTS_OK;
-    return DeployGoZApplicationFiles(strPluginFolder, strPixologicFolder, true, nullptr);
+    return Deploy(strPluginFolder, strPixologicFolder, true, nullptr);
+}
+
+} // namespace
+
+KT::Result DeployGoZApplicationFiles(const QString& strPluginFolder, const QString& strPixologicFolder, bool bForce,
+                                     QV::CQuorvaneInterface* pMessageHost)
+{
+    return KT::Guarded([&] { return Deploy(strPluginFolder, strPixologicFolder, bForce, pMessageHost); });
+}
+
+KT::Result DeployGoZApplicationFilesFirstTime(const QString& strPluginFolder, const QString& strPixologicFolder)
+{
+    return KT::Guarded([&] { return DeployFirstTime(strPluginFolder, strPixologicFolder); });
 }

@@ -1,11 +1,86 @@
 #include "plugin/GoZBrushPlugin.h"
 
+#include "export/FGToZBrushDlg.h"
+#include "import/ExpressionZBrushToFGDlg.h"
+#include "import/ZBrushToFGDlg.h"
+
+#include "Quorvane/QuorvaneInterface.h"
+
+#include <utility>
+
 namespace QV {
 
-// The gate does not open the export dialog yet: nothing happens, KTS_OK.
-KT::Result CGoZBrushPlugin::CheckExportGozObject(bool)
+namespace {
+
+constexpr int32_t GOZ_AVATAR_USAGE = 4;
+constexpr KT::Result INSTALL_CANCELLED{1};
+constexpr KT::Result INSTALL_NO_ZBRUSH{2};
+
+void ShowGateMessage(CQuorvaneInterface& kApp, const QString& strText)
 {
-    return KTS_OK;
+    (void)kApp.UI()->MessageBox(strText, QString(), 0, IUIService::ICON_WARNING, IUIService::BUTTON_OK, 0, QString());
+}
+
+} // namespace
+
+KT::Result CGoZBrushPlugin::CheckExportGozObject(bool bExpressionMode)
+{
+    try {
+        if (!m_pApp->UI()->CanRunCommand(0, true))
+            return KTS_OK;
+
+        std::pair<std::wstring, std::wstring> kChosen;
+        if (!bExpressionMode) {
+            const KT::Result r = InstallGoZToZBrush(kChosen);
+            if (r == KTE_FAIL)
+                return KTE_FAIL;
+            if (r == INSTALL_NO_ZBRUSH) {
+                ShowGateMessage(*m_pApp, QObject::tr("[QVGOZBursh] GoZ plugin install failed, make sure supported "
+                                                     "ZBrush version is properly installed."));
+                return KTS_ABORTED;
+            }
+            if (r == INSTALL_CANCELLED)
+                return KTS_ABORTED;
+        }
+
+        KT::CArrayList<KT::CHandle*> kPicked;
+        KT::Result r = m_pApp->Query()->GetPickedObjects(kPicked, true);
+        if (!KTOK(r))
+            return r;
+        for (KT::CHandle* pObject : kPicked) {
+            ENodeType eType = ENodeType::NONE;
+            if (!KTOK(m_pApp->Query()->GetNodeType(pObject, eType)) || eType != ENodeType::CHARACTER_STANDARD_SERIES)
+                continue;
+            std::wstring strGeneration;
+            if (!KTOK(m_pApp->Content()->GetCharacterGeneration(pObject, strGeneration)))
+                strGeneration.clear();
+            if (!m_pApp->Avatar()->IsSupportedAvatar(strGeneration, GOZ_AVATAR_USAGE)) {
+                ShowGateMessage(*m_pApp, QObject::tr("[QVGoZBursh] Unsupport Avatar"));
+                return KTS_OK;
+            }
+        }
+
+        r = CopyRequiredFilesBeforeSave();
+        if (!KTOK(r))
+            return r;
+
+        // A dialog whose set-up failed has no widgets to show.
+        if (!m_pFGToZBrushDlg || !KTOK(m_pFGToZBrushDlg->GetInitializeResult()))
+            return KTE_INVALIDDATA;
+        m_pFGToZBrushDlg->m_bExpressionMode = bExpressionMode;
+        ZBrushToFG* pReceiver = nullptr;
+        if (bExpressionMode)
+            pReceiver = m_pExpressionZBrushToFGDlg;
+        else
+            pReceiver = m_pZBrushToFGDlg;
+        m_pFGToZBrushDlg->m_pPoseReceiver = pReceiver;
+        m_pFGToZBrushDlg->m_strZBrushFolder = kChosen.first;
+        m_pFGToZBrushDlg->m_strZBrushVersion = kChosen.second;
+        (void)m_pFGToZBrushDlg->exec();
+        return KTS_OK;
+    } catch (...) {
+        return KTE_OUTOFMEMORY;
+    }
 }
 
 } // namespace QV

@@ -6,6 +6,7 @@
 #include "Quorvane/QuorvaneInterface.h"
 
 #include "foundation/FileOperations.h"
+#include "foundation/Guarded.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 
@@ -130,15 +131,10 @@ KT::Result InstallSteps(const QString& strPluginFolder, const QString& strHostAr
     return KTS_OK;
 }
 
-} // namespace
-
-KT::Result FilterSupportedZBrushInstallations(const std::wstring& strPackageVersionFile,
-                                              const KT::CArrayList<std::wstring>& kLocations,
-                                              const KT::CArrayList<std::wstring>& kVersions,
-                                              const GoZVersionInfo& kPackage, KT::CArrayList<std::wstring>& kTargets)
+KT::Result FilterTargets(const std::wstring& strPackageVersionFile, const KT::CArrayList<std::wstring>& kLocations,
+                         const KT::CArrayList<std::wstring>& kVersions, const GoZVersionInfo& kPackage,
+                         KT::CArrayList<std::wstring>& kTargets)
 {
-    assert(kLocations.GetCount() == kVersions.GetCount());
-    (void)kTargets.RemoveAll();
     const std::wstring strInstalledVersionFile =
         GetFileName(GetFolderPart(strPackageVersionFile)) + L"\\" + GetFileName(strPackageVersionFile);
     for (size_t k = 0; k < kLocations.GetCount() && k < kVersions.GetCount(); ++k)
@@ -170,8 +166,8 @@ KT::Result FilterSupportedZBrushInstallations(const std::wstring& strPackageVers
     return KTS_OK;
 }
 
-KT::Result CopyGoZPackageFiles(const std::wstring& strScriptFile, const std::wstring& strDataFolder,
-                               const KT::CArrayList<std::wstring>& kTargets)
+KT::Result CopyPackage(const std::wstring& strScriptFile, const std::wstring& strDataFolder,
+                       const KT::CArrayList<std::wstring>& kTargets)
 {
     if (!IsPathExist(strScriptFile))
         return KTE_FAIL;
@@ -196,6 +192,24 @@ KT::Result CopyGoZPackageFiles(const std::wstring& strScriptFile, const std::wst
     return KTS_OK;
 }
 
+} // namespace
+
+KT::Result FilterSupportedZBrushInstallations(const std::wstring& strPackageVersionFile,
+                                              const KT::CArrayList<std::wstring>& kLocations,
+                                              const KT::CArrayList<std::wstring>& kVersions,
+                                              const GoZVersionInfo& kPackage, KT::CArrayList<std::wstring>& kTargets)
+{
+    assert(kLocations.GetCount() == kVersions.GetCount());
+    (void)kTargets.RemoveAll();
+    return KT::Guarded([&] { return FilterTargets(strPackageVersionFile, kLocations, kVersions, kPackage, kTargets); });
+}
+
+KT::Result CopyGoZPackageFiles(const std::wstring& strScriptFile, const std::wstring& strDataFolder,
+                               const KT::CArrayList<std::wstring>& kTargets)
+{
+    return KT::Guarded([&] { return CopyPackage(strScriptFile, strDataFolder, kTargets); });
+}
+
 bool IsProcessRunning(const std::wstring& strProgram)
 {
     return win32::IsProcessRunning(strProgram);
@@ -204,12 +218,6 @@ bool IsProcessRunning(const std::wstring& strProgram)
 KT::Result InstallGoZPackage(const QString& strPluginFolder, const QString& strHostArgument, QV::CQuorvaneInterface* pApp,
                              QV::CGoZZBrushVersionDlg*& pVersionDlg, std::pair<std::wstring, std::wstring>& kChosen)
 {
-    try
-    {
-        return InstallSteps(strPluginFolder, strHostArgument, pApp, pVersionDlg, kChosen);
-    }
-    catch (...)
-    {
-        return KTE_OUTOFMEMORY;
-    }
+    assert(pApp != nullptr);
+    return KT::Guarded([&] { return InstallSteps(strPluginFolder, strHostArgument, pApp, pVersionDlg, kChosen); });
 }

@@ -49,7 +49,7 @@ KT::Result CopyGoZPackageFiles(const std::wstring& strScriptFile, const std::wst
 bool IsProcessRunning(const std::wstring& strProgram);
 
 // The package installation before a normal export. strPluginFolder ends with a
-// separator; pApp shows the messages; pVersionDlg is the plug-in's version dialog,
+// separator; pApp (not null) shows the messages; pVersionDlg is the plug-in's version dialog,
 // created here on first use (the caller owns it and deletes it). When the package
 // went into at least one installation, the user picks a registered version in the
 // dialog and kChosen (passed empty) receives that installation's folder, upper-cased,

@@ -1,5 +1,6 @@
 #include "plugin/GoZVersionInfo.h"
 
+#include "foundation/Guarded.h"
 #include "foundation/KTJson.h"
 #include "foundation/StringUtils.h"
 
@@ -50,11 +51,10 @@ int ElementOrZero(const KT::CArrayList<int>& kList, size_t nIndex)
 KT::Result ReadGoZVersionJson(const std::wstring& strPath, GoZVersionInfo& kInfo)
 {
     kInfo = GoZVersionInfo();
-    QFile kFile(QString::fromStdString(win32::MapPath(strPath)));
-    if (!kFile.open(QIODevice::ReadOnly | QIODevice::Text))
-        return KTE_FAIL;
-    try
-    {
+    return KT::Guarded([&] {
+        QFile kFile(win32::MapPathToQString(strPath));
+        if (!kFile.open(QIODevice::ReadOnly | QIODevice::Text))
+            return KTE_FAIL;
         const std::string strText = kFile.readAll().toStdString();
         kFile.close();
 
@@ -72,11 +72,7 @@ KT::Result ReadGoZVersionJson(const std::wstring& strPath, GoZVersionInfo& kInfo
         kInfo.MaxZBrushVersion = ReadInt(kRoot, "MaxZBrushVersion");
         kInfo.MinZBrushVersion = ReadInt(kRoot, "MinZBrushVersion");
         return r;
-    }
-    catch (...)
-    {
-        return KTE_OUTOFMEMORY;
-    }
+    });
 }
 
 bool IsNewerGoZPackage(const GoZVersionInfo& kPackage, const GoZVersionInfo& kInstalled)

@@ -1,5 +1,9 @@
 #include "plugin/GoZZBrushVersionDlg.h"
 
+#include "plugin/DialogForm.h"
+
+#include "foundation/Guarded.h"
+
 #include <QComboBox>
 #include <QPushButton>
 
@@ -14,20 +18,20 @@ KT::Result CGoZZBrushVersionDlg::Initialize(const QString& strPluginFolder, cons
 {
     if (pApp == nullptr)
         return KTE_INVALIDARG;
-    m_pApp = pApp;
-    m_kWidgetBuilder.SetUiPath(QStringLiteral(":/plugin/QVGoZBrush/GoZVersionDlg.ui"));
-    m_kWidgetBuilder.SetHostArgument(strHostArgument);
-    m_kWidgetBuilder.SetLayoutIniPath(QStringLiteral(":/plugin/QVGoZBrush/LayoutUI.ini"));
-    m_strPluginFolder = strPluginFolder;
-    m_strHostArgument = strHostArgument;
-    const KT::Result r = m_kWidgetBuilder.InitUi(this, &m_kUi, pApp, true, true);
-    if (!KTOK(r))
-        return r;
-    if (m_kUi.qtOKPushButton != nullptr)
-        connect(m_kUi.qtOKPushButton, &QPushButton::clicked, this, &QDialog::accept);
-    if (m_kUi.qtCancelPushButton != nullptr)
-        connect(m_kUi.qtCancelPushButton, &QPushButton::clicked, this, &QDialog::reject);
-    return KTS_OK;
+    return KT::Guarded([&] {
+        m_pApp = pApp;
+        m_strPluginFolder = strPluginFolder;
+        m_strHostArgument = strHostArgument;
+        const KT::Result r = LoadDialogForm(m_kWidgetBuilder, this, m_kUi,
+                                            QStringLiteral(":/plugin/QVGoZBrush/GoZVersionDlg.ui"), strHostArgument, pApp);
+        if (!KTOK(r))
+            return r;
+        if (m_kUi.qtOKPushButton != nullptr)
+            connect(m_kUi.qtOKPushButton, &QPushButton::clicked, this, &QDialog::accept);
+        if (m_kUi.qtCancelPushButton != nullptr)
+            connect(m_kUi.qtCancelPushButton, &QPushButton::clicked, this, &QDialog::reject);
+        return KTS_OK;
+    });
 }
 
 void CGoZZBrushVersionDlg::SetVersionList(const KT::CArrayList<std::wstring>& kVersions)

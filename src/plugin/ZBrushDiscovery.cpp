@@ -1,6 +1,7 @@
 #include "ZBrushDiscovery.h"
 
 #include "ZBrushInstallation.h"
+#include "foundation/Guarded.h"
 #include "foundation/StringUtils.h"
 
 #include "win32/PathMapper.h"
@@ -128,6 +129,40 @@ KT::Result FindBestZBrush(std::wstring& strLocation, std::wstring& strTag,
     return bFound ? KTS_OK : KTE_FAIL;
 }
 
+// The folder GoZ's configuration names for ZBrush (see ReadGoZConfigZBrushFolder).
+std::wstring ConfiguredZBrushFolder()
+{
+    QFile kFile(win32::MapPathToQString(kGoZConfigPath));
+    if (!kFile.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::wstring();
+    while (!kFile.atEnd())
+    {
+        const QString strLine = QString::fromUtf8(kFile.readLine());
+        const int nExe = strLine.indexOf(QStringLiteral("ZBrush.exe"));
+        if (nExe < 0)
+            continue;
+        const int nQuote = strLine.indexOf(QLatin1Char('"'));
+        // The folder ends before the separator that precedes "ZBrush.exe"; a line
+        // whose quote stands at or after that point names no folder.
+        const int nLength = nExe - nQuote - 2;
+        return nLength > 0 ? strLine.mid(nQuote + 1, nLength).toStdWString() : std::wstring();
+    }
+    return std::wstring();
+}
+
+KT::Result CollectInstallations(KT::CArrayList<std::wstring>& kLocations, KT::CArrayList<std::wstring>& kVersions)
+{
+    KT::Result r = KTS_OK;
+    ForEachZBrushKey([&](const CRegKey& kKey) {
+        if (const std::optional<std::wstring> strVersion = kKey.ReadText(L"Version"))
+            r = kVersions.Add(*strVersion);
+        if (const std::optional<std::wstring> strLocation = kKey.ReadText(L"Location"); strLocation && KTOK(r))
+            r = kLocations.Add(WithoutTrailingBackslashes(*strLocation));
+        return KTOK(r);
+    });
+    return r;
+}
+
 } // namespace
 
 std::wstring NormalizeZBrushVersion(const std::wstring& strRawVersion)
@@ -165,24 +200,10 @@ int VersionTagYear(const std::wstring& strTag)
 KT::Result ReadGoZConfigZBrushFolder(std::wstring& strFolder)
 {
     strFolder.clear();
-    QFile kFile(QString::fromStdString(win32::MapPath(kGoZConfigPath)));
-    if (!kFile.open(QIODevice::ReadOnly | QIODevice::Text))
+    return KT::Guarded([&] {
+        strFolder = ConfiguredZBrushFolder();
         return KTS_OK;
-    while (!kFile.atEnd())
-    {
-        const QString strLine = QString::fromUtf8(kFile.readLine());
-        const int nExe = strLine.indexOf(QStringLiteral("ZBrush.exe"));
-        if (nExe < 0)
-            continue;
-        const int nQuote = strLine.indexOf(QLatin1Char('"'));
-        // The folder ends before the separator that precedes "ZBrush.exe"; a line
-        // whose quote stands at or after that point names no folder.
-        const int nLength = nExe - nQuote - 2;
-        if (nLength > 0)
-            strFolder = strLine.mid(nQuote + 1, nLength).toStdWString();
-        break;
-    }
-    return KTS_OK;
+    });
 }
 
 KT::Result EnumerateZBrushInstallations(KT::CArrayList<std::wstring>& kLocations,
@@ -190,30 +211,24 @@ KT::Result EnumerateZBrushInstallations(KT::CArrayList<std::wstring>& kLocations
 {
     (void)kLocations.RemoveAll();
     (void)kVersions.RemoveAll();
-    KT::Result r = KTS_OK;
-    ForEachZBrushKey([&](const CRegKey& kKey) {
-        if (const std::optional<std::wstring> strVersion = kKey.ReadText(L"Version"))
-            r = kVersions.Add(*strVersion);
-        if (const std::optional<std::wstring> strLocation = kKey.ReadText(L"Location"); strLocation && KTOK(r))
-            r = kLocations.Add(WithoutTrailingBackslashes(*strLocation));
-        return KTOK(r);
-    });
-    return r;
+    return KT::Guarded([&] { return CollectInstallations(kLocations, kVersions); });
 }
 
 KT::Result GetGoZConfiguredZBrush(std::wstring& strLocation, std::wstring& strTag)
 {
-    std::wstring strConfigured;
-    (void)ReadGoZConfigZBrushFolder(strConfigured);
-    if (strConfigured.empty())
-        return KTE_FAIL;
-    const std::wstring strWanted = ToUpper(strConfigured, std::locale::classic());
-    return FindBestZBrush(strLocation, strTag, [&](const std::wstring& strFound) {
-        return ToUpper(WithoutTrailingBackslashes(strFound), std::locale::classic()) == strWanted;
+    return KT::Guarded([&] {
+        const std::wstring strConfigured = ConfiguredZBrushFolder();
+        if (strConfigured.empty())
+            return KTE_FAIL;
+        const std::wstring strWanted = ToUpper(strConfigured, std::locale::classic());
+        return FindBestZBrush(strLocation, strTag, [&](const std::wstring& strFound) {
+            return ToUpper(WithoutTrailingBackslashes(strFound), std::locale::classic()) == strWanted;
+        });
     });
 }
 
 KT::Result GetNewestZBrush(std::wstring& strLocation, std::wstring& strTag)
 {
-    return FindBestZBrush(strLocation, strTag, [](const std::wstring&) { return true; });
+    return KT::Guarded(
+        [&] { return FindBestZBrush(strLocation, strTag, [](const std::wstring&) { return true; }); });
 }

@@ -41,8 +41,16 @@ QString DescribeObject(KT::CHandle* pObject)
 {
     if (!pObject)
         return "null";
-    auto* pHostObject = dynamic_cast<CHostObject*>(pObject);
-    return pHostObject ? QString::fromStdWString(pHostObject->m_strName) : QString("?");
+    if (auto* pHostObject = dynamic_cast<CHostObject*>(pObject))
+        return QString::fromStdWString(pHostObject->m_strName);
+    if (auto* pMaterial = dynamic_cast<CHostMaterial*>(pObject))
+        return QString::fromStdWString(pMaterial->m_strName);
+    return "?";
+}
+
+CHostObject* FindHostObject(KT::CHandle* pObject)
+{
+    return dynamic_cast<CHostObject*>(pObject);
 }
 
 } // namespace standin

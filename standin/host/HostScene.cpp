@@ -32,4 +32,13 @@ CHostObject* CHostScene::FindObject(const std::wstring& strName) const
     return nullptr;
 }
 
+bool CHostScene::Owns(const CHostObject* pObject) const
+{
+    for (const CRefPtr<CHostObject>& pOwned : m_kObjects) {
+        if (pOwned.Get() == pObject)
+            return true;
+    }
+    return false;
+}
+
 } // namespace standin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/HostExportFacts.h"
 #include "host/HostObject.h"
 
 #include "foundation/RefPtr.h"
@@ -27,12 +28,16 @@ public:
     CHostObject* CreateCharacter(const std::wstring& strName, const std::wstring& strGeneration);
     // The scene's object named strName, null when there is none.
     CHostObject* FindObject(const std::wstring& strName) const;
+    // Whether pObject is one of the scene's objects.
+    bool Owns(const CHostObject* pObject) const;
 
     std::vector<CHostObject*> m_kSelection;
     CHostObject* m_pCurrentAvatar = nullptr;
     bool m_bPlaying = false;
     // Generations the host supports for GoZ.
     std::set<std::wstring> m_kSupportedGenerations;
+    // Answers to the export dialog's questions about the scene.
+    CSceneExportFacts m_kExport;
     // The host data folder (folder id 8), ending in a separator.
     std::wstring m_strHostDataFolder = L"C:\\ProgramData\\Kestaran\\Figmora\\";
     // The project values the motion save takes as its range, answered in turn.

@@ -12,7 +12,9 @@ CStandinHost::CStandinHost()
       m_kAutoTest(m_kLog),
       m_kEnvironment(m_kLog),
       m_kEdit(m_kLog),
-      m_kImages(m_kLog)
+      m_kImages(m_kLog),
+      m_kCharacter(m_kScene, m_kLog),
+      m_kModalDriver(m_kLog)
 {
     m_pMainWindow->setObjectName("FigmoraMainWindow");
 }
@@ -62,7 +64,7 @@ QV::IContentService* CStandinHost::Content()
 
 QV::ICharacterService* CStandinHost::Character()
 {
-    return &m_kEmptyServices;
+    return &m_kCharacter;
 }
 
 QV::IAutoTestService* CStandinHost::AutoTest()

@@ -2,8 +2,10 @@
 
 #include "host/HostCallLog.h"
 #include "host/HostScene.h"
+#include "host/ModalDialogDriver.h"
 #include "host/StandinAutoTest.h"
 #include "host/StandinAvatar.h"
+#include "host/StandinCharacter.h"
 #include "host/StandinContent.h"
 #include "host/StandinEdit.h"
 #include "host/StandinEmptyServices.h"
@@ -64,6 +66,8 @@ public:
     CStandinEnvironment& GetEnvironment() { return m_kEnvironment; }
     CStandinQuery& GetQuery() { return m_kQuery; }
     CStandinImages& GetImages() { return m_kImages; }
+    // Closes the dialogs the plug-in runs modally, after a look at each.
+    CModalDialogDriver& GetModalDriver() { return m_kModalDriver; }
 
 private:
     CHostScene m_kScene;
@@ -81,6 +85,8 @@ private:
     CStandinEdit m_kEdit;
     CStandinImages m_kImages;
     CStandinEmptyServices m_kEmptyServices;
+    CStandinCharacter m_kCharacter;
+    CModalDialogDriver m_kModalDriver;
 };
 
 } // namespace standin

@@ -5,7 +5,7 @@
 
 namespace standin {
 
-CStandinImages::CStandinImages(CHostCallLog& kLog) : m_kLog(kLog) {}
+CStandinImages::CStandinImages(CHostCallLog& kLog) : CStandinImage(kLog), m_kLog(kLog) {}
 
 IGozImage* CStandinImages::CreateFromImage(IGozImage* pImage)
 {

@@ -2,15 +2,17 @@
 
 #include "host/HostCallLog.h"
 
-#include "Quorvane/ImageService.h"
+#include "host/StandinImage.h"
+
 #include "Quorvane/MaterialService.h"
 #include "Quorvane/MeshMaterialService.h"
 
 namespace standin {
 
-// Image(), Material() and MeshMaterial() of the stand-in host: image copies and the
-// materials of scene objects. Every call is recorded.
-class CStandinImages : public QV::IImageService, public QV::IMaterialService, public QV::IMeshMaterialService
+// Image(), Material() and MeshMaterial() of the stand-in host: the material images of
+// CStandinImage, image copies and the materials of scene objects. Every call is
+// recorded.
+class CStandinImages : public CStandinImage, public QV::IMaterialService, public QV::IMeshMaterialService
 {
 public:
     explicit CStandinImages(CHostCallLog& kLog);

@@ -107,13 +107,6 @@ KT::Result CStandinQuery::GetChildrenByNodeType(KT::CHandle* pObject, QV::ENodeT
     return AppendChildren(*pHostObject, eType, bRecursive, kChildren);
 }
 
-std::wstring CStandinQuery::HandleName(KT::CHandle* pObject)
-{
-    m_kLog.Record("Query()->HandleName", {DescribeObject(pObject)});
-    CHostObject* pHostObject = AsHostObject(pObject);
-    return pHostObject ? pHostObject->m_strName : std::wstring();
-}
-
 std::wstring CStandinQuery::GetUniqueName(const KT::CArrayList<std::wstring>& kTaken, const std::wstring& strWanted)
 {
     m_kLog.Record("Query()->GetUniqueName", {QString::fromStdWString(strWanted)});
@@ -135,7 +128,7 @@ KT::Result CStandinQuery::GetOwnerObject(KT::CHandle* pObject, KT::CHandle*& pOw
     CHostObject* pHostObject = AsHostObject(pObject);
     if (!pHostObject)
         return KTE_INVALIDARG;
-    pOwner = pHostObject->m_pOwner ? pHostObject->m_pOwner : pHostObject;
+    pOwner = pHostObject->m_pOwnerObject ? pHostObject->m_pOwnerObject : pHostObject;
     return KTS_OK;
 }
 
@@ -164,28 +157,6 @@ KT::Result CStandinQuery::GetMaterialTexture(KT::CHandle* pObject, const std::ws
     if (!pHostMaterial)
         return KTE_INVALIDARG;
     pMaterial = pHostMaterial;
-    return KTS_OK;
-}
-
-KT::Result CStandinQuery::GetMeshUvRange(KT::CHandle* pObject, KT::CHandle* pMaterial,
-                                         KT::CArrayList<KT::CArrayList<KT::CVector3<float>>>& kPoints)
-{
-    auto* pHostMaterial = dynamic_cast<CHostMaterial*>(pMaterial);
-    m_kLog.Record("Query()->GetMeshUvRange", {DescribeObject(pObject),
-                                              pHostMaterial ? QString::fromStdWString(pHostMaterial->m_strName) : "?"});
-    if (!AsHostObject(pObject) || !pHostMaterial)
-        return KTE_INVALIDARG;
-    for (const std::vector<KT::CVector3<float>>& kIsland : pHostMaterial->m_kUvIslands) {
-        KT::CArrayList<KT::CVector3<float>> kList;
-        for (const KT::CVector3<float>& kPoint : kIsland) {
-            const KT::Result r = kList.Add(kPoint);
-            if (!KTOK(r))
-                return r;
-        }
-        const KT::Result r = kPoints.Add(std::move(kList));
-        if (!KTOK(r))
-            return r;
-    }
     return KTS_OK;
 }
 

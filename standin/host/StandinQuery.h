@@ -26,12 +26,10 @@ public:
     // Depth first, in child order; KTE_INVALIDARG as above.
     KT::Result GetChildrenByNodeType(KT::CHandle* pObject, QV::ENodeType eType, bool bRecursive,
                                      KT::CArrayList<KT::CHandle*>& kChildren) override;
-    // The object's name; empty for a handle that is not a scene object.
-    std::wstring HandleName(KT::CHandle* pObject) override;
     // strWanted when the list lacks it, else strWanted + "_" + the smallest number
     // from 1 that makes a name the list lacks.
     std::wstring GetUniqueName(const KT::CArrayList<std::wstring>& kTaken, const std::wstring& strWanted) override;
-    // The object's m_pOwner, or the object itself; KTE_INVALIDARG for a handle that is
+    // The object's m_pOwnerObject, or the object itself; KTE_INVALIDARG for a handle that is
     // not a scene object.
     KT::Result GetOwnerObject(KT::CHandle* pObject, KT::CHandle*& pOwner) override;
     // The scene's host data folder for id 8, empty for other ids.
@@ -41,8 +39,6 @@ public:
     // KTE_INVALIDARG for an object or material the scene does not know.
     KT::Result GetMaterialTexture(KT::CHandle* pObject, const std::wstring& strMaterial,
                                   KT::CHandle*& pMaterial) override;
-    KT::Result GetMeshUvRange(KT::CHandle* pObject, KT::CHandle* pMaterial,
-                              KT::CArrayList<KT::CArrayList<KT::CVector3<float>>>& kPoints) override;
     KT::Result GetMeshUvData(KT::CHandle* pObject, const std::wstring& strMaterial, int32_t& nIndex) override;
     // Channel 0 the diffuse image, 2 the normal image with the material's flag; other
     // channels have none.
@@ -57,6 +53,33 @@ public:
 
     CHostProgress& GetProgressBar() { return m_kProgress; }
     bool m_bProgressOpens = true;
+
+
+    // The export dialog's questions (HostExportFacts.h). Each records its call; a
+    // handle that is not a scene object gives KTE_INVALIDARG (false, 0 or null where
+    // there is no result), and an injected failure gives its code.
+    KT::Result GetRelatedObject(KT::CHandle* pObject, int32_t nSelector, KT::CHandle*& pRelated) override;
+    KT::Result GetAccessoryInfo(KT::CHandle* pObject, KT::CArrayList<KT::CHandle*>& kUnits, bool bOption) override;
+    KT::Result GetChildMeshes(KT::CHandle* pObject, KT::CArrayList<KT::CHandle*>& kUnits) override;
+    KT::Result GetUnitMaterials(KT::CHandle* pUnit, KT::CArrayList<KT::CHandle*>& kMaterials, bool bOption) override;
+    // A texture object made for the call, with one reference for the caller.
+    KT::Result GetMaterialChannels(KT::CHandle* pMaterial, int32_t nChannel, KT::CHandle*& pTexture, int32_t& nValue,
+                                   bool bOption) override;
+    KT::Result GetMaterialName(KT::CHandle* pMaterial, std::wstring& strName) override;
+    std::wstring HandleName(KT::CHandle* pObject) override;
+    KT::Result GetBaseModelName(KT::CHandle* pObject, KT::CArrayList<std::wstring>& kNames) override;
+    KT::Result GetMeshUvRange(KT::CHandle* pUnit, KT::CHandle* pMaterial,
+                              KT::CArrayList<KT::CArrayList<KT::CVector3<float>>>& kUvs) override;
+    bool IsGoZCompatibleMesh(KT::CHandle* pUnit) override;
+    uint64_t GetObjectGroupKey(KT::CHandle* pObject) override;
+    bool IsObjectCovered(KT::CHandle* pFirst, KT::CHandle* pSecond) override;
+    // The owner id is the unit's address; GetFaceCount adds the face counts of the
+    // units whose ids it is given.
+    KT::Result GetOwnerObject(KT::CHandle* pUnit, uint64_t& nOwner) override;
+    KT::Result GetFaceCount(const KT::CArrayList<uint64_t>& kOwners, int32_t& nCount) override;
+    KT::CHandle* GetAvatarBody(KT::CHandle* pCharacter) override;
+    KT::Result GetObjectTypeOfNodeType(QV::ENodeType eType, int32_t& nObjectType) override;
+    KT::Result GetObjectState(KT::CHandle* pObject, KT::CArrayList<KT::CHandle*>& kState) override;
 
 private:
     CHostScene& m_kScene;

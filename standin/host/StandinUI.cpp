@@ -34,7 +34,17 @@ int32_t CStandinUI::MessageBox(const QString& strText, const QString& strTitle, 
 {
     m_kLog.Record("UI()->MessageBox", {strText, strTitle, QString::number(nReserved), QString::number(nIcon),
                                        QString::number(nButtons, 16), QString::number(nDefaultButton, 16), strDetail});
-    return m_kMessageBoxAnswers.isEmpty() ? BUTTON_OK : m_kMessageBoxAnswers.dequeue();
+    if (m_kMessageBoxAnswers.empty())
+        return BUTTON_OK;
+    const int32_t nAnswer = m_kMessageBoxAnswers.front();
+    m_kMessageBoxAnswers.pop_front();
+    return nAnswer;
+}
+
+bool CStandinUI::CanRunCommand(int32_t nCommand, bool bInteractive)
+{
+    m_kLog.Record("UI()->CanRunCommand", {QString::number(nCommand), bInteractive ? "true" : "false"});
+    return m_kScene.m_kExport.m_bCanRunCommand;
 }
 
 QV::IConformService* CStandinUI::Conform()

@@ -6,7 +6,7 @@
 
 #include "Quorvane/UIService.h"
 
-#include <QQueue>
+#include <deque>
 
 namespace QV {
 class CEventSender;
@@ -27,19 +27,23 @@ public:
     KT::Result SelectObjects(const KT::CArrayList<KT::CHandle*>& kObjects, int32_t nMode, bool bNotify) override;
     int32_t MessageBox(const QString& strText, const QString& strTitle, int32_t nReserved, int32_t nIcon,
                        int32_t nButtons, int32_t nDefaultButton, const QString& strDetail) override;
+    // The scene's scripted answer.
+    bool CanRunCommand(int32_t nCommand, bool bInteractive) override;
+
     QV::IConformService* Conform() override;
     KT::Result ReportStep(const std::string& strStep, const std::wstring& strText, const std::wstring& strTime) override;
     // A new stand-in normal-to-height graph for an archive of the stand-in's.
     ISubstanceGraph* PrepareSubstance(KT::CHandle* pArchive) override;
 
-    // The answers of the next message boxes, in order.
-    QQueue<int32_t> m_kMessageBoxAnswers;
     // The inputs of the graphs the conform service prepares; a test may set
     // m_bNoGraph to have it prepare none, or m_bNoOutput to have each graph render
     // no output image.
     CSubstanceInputs m_kSubstanceInputs;
     bool m_bNoGraph = false;
     bool m_bNoOutput = false;
+
+    // The answers of the next message boxes, in order.
+    std::deque<int32_t> m_kMessageBoxAnswers;
 
 private:
     CHostScene& m_kScene;

@@ -18,7 +18,7 @@ const wchar_t kGoZConfigPath[] = L"C:\\Users\\Public\\Pixologic\\GoZBrush\\GoZ_C
 
 QString NativeQ(const std::wstring& strPath)
 {
-    return QString::fromStdString(win32::MapPath(strPath));
+    return win32::MapPathToQString(strPath);
 }
 
 } // namespace
@@ -30,7 +30,10 @@ CZBrushFixture::CZBrushFixture()
     ::setenv(win32::kDriveRootSetting, m_kDriveRoot.path().toStdString().c_str(), 1);
     win32::ClearRegistry();
     win32::SetProcessRunningFunction([this](const std::wstring& strProgram) {
-        ++m_nRunningQueries;
+        if (m_nRunningLeft == 0)
+            return false;
+        if (m_nRunningLeft > 0)
+            --m_nRunningLeft;
         for (const std::wstring& strRunning : m_kRunning)
             if (win32::CompareNoCase(strRunning, strProgram) == 0)
                 return true;
@@ -88,9 +91,10 @@ void CZBrushFixture::RemoveGoZConfig()
     QFile::remove(NativeQ(kGoZConfigPath));
 }
 
-void CZBrushFixture::SetRunningPrograms(std::vector<std::wstring> kPrograms)
+void CZBrushFixture::SetRunningPrograms(std::vector<std::wstring> kPrograms, int nQueries)
 {
     m_kRunning = std::move(kPrograms);
+    m_nRunningLeft = nQueries;
 }
 
 std::string CZBrushFixture::Native(const std::wstring& strPath)

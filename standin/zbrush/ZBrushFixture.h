@@ -37,10 +37,9 @@ public:
     void WriteGoZConfigFolder(const std::wstring& strFolder);
     void RemoveGoZConfig();
 
-    // The program file names that count as running from now on.
-    void SetRunningPrograms(std::vector<std::wstring> kPrograms);
-    // How often "is this program running" was asked.
-    int RunningQueries() const { return m_nRunningQueries; }
+    // The program file names that count as running from now on, for the next
+    // nQueries questions (negative: until changed); then nothing runs.
+    void SetRunningPrograms(std::vector<std::wstring> kPrograms, int nQueries = -1);
 
     // The path of this machine for a path in Windows form.
     static std::string Native(const std::wstring& strPath);
@@ -53,7 +52,7 @@ private:
     QTemporaryDir m_kDriveRoot;
     std::optional<std::string> m_strPreviousDriveRoot;
     std::vector<std::wstring> m_kRunning;
-    int m_nRunningQueries = 0;
+    int m_nRunningLeft = -1;
 };
 
 } // namespace standin

@@ -40,25 +40,25 @@ protected:
     // The native path of a path in Windows form.
     static std::string Native(const std::wstring& strPath) { return win32::MapPath(strPath); }
 
-    static void MakeFolder(const std::wstring& strPath) { ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Native(strPath)))); }
+    static void MakeFolder(const std::wstring& strPath) { ASSERT_TRUE(QDir().mkpath(win32::MapPathToQString(strPath))); }
 
     static void MakeFile(const std::wstring& strPath, const QByteArray& kContent = "x")
     {
-        QFile kFile(QString::fromStdString(Native(strPath)));
+        QFile kFile(win32::MapPathToQString(strPath));
         ASSERT_TRUE(kFile.open(QIODevice::WriteOnly));
         ASSERT_EQ(kFile.write(kContent), kContent.size());
     }
 
     static QByteArray ReadFile(const std::wstring& strPath)
     {
-        QFile kFile(QString::fromStdString(Native(strPath)));
+        QFile kFile(win32::MapPathToQString(strPath));
         return kFile.open(QIODevice::ReadOnly) ? kFile.readAll() : QByteArray("<missing>");
     }
 
     static bool Exists(const std::wstring& strPath)
     {
-        return QFileInfo(QString::fromStdString(Native(strPath))).exists()
-            || QFileInfo(QString::fromStdString(Native(strPath))).isSymLink();
+        return QFileInfo(win32::MapPathToQString(strPath)).exists()
+            || QFileInfo(win32::MapPathToQString(strPath)).isSymLink();
     }
 
     // A symbolic link at strLink pointing to the native target.

@@ -143,7 +143,7 @@ TEST_F(GozMeshNamesTest, NodeType5TakesItsHostNameAfterTheRename)
 {
     standin::CHostObject* pObject = m_kHost.GetScene().CreateObject(L"Cloth", 3, QV::ENodeType(5));
     standin::CHostObject* pOwner = m_kHost.GetScene().CreateObject(L"Cloth Owner", 3, QV::ENodeType(5));
-    pObject->m_pOwner = pOwner;
+    pObject->m_pOwnerObject = pOwner;
     CGozExportMeshInfoList kRecords;
     ASSERT_EQ(kRecords.Add(MakeRecord(pObject, EGozExportAction::Create)), KTS_OK);
     // The owner takes the unique name; the handle's own name is what travels.

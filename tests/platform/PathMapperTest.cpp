@@ -44,6 +44,10 @@ TEST_F(PathMapperTest, ResolvesExistingComponentsWithoutRegardToCase)
     MakeFile(L"C:\\Users\\Public\\Config.TXT");
     const std::string strRoot = win32::DriveRoot();
     EXPECT_EQ(win32::MapPath(L"c:\\USERS\\public\\config.txt"), strRoot + "/C/Users/Public/Config.TXT");
+    // Qt's file classes reach the same entry, non-ASCII names included.
+    MakeFile(L"C:\\Users\\\u00c9t\u00e9.txt", "summer");
+    EXPECT_EQ(ReadFile(L"c:\\users\\\u00e9T\u00c9.TXT"), "summer");
+    EXPECT_TRUE(QFileInfo::exists(win32::MapPathToQString(L"C:\\users\\public")));
     // A missing component keeps its spelling, and so does everything after it.
     EXPECT_EQ(win32::MapPath(L"C:\\users\\NEW\\Sub"), strRoot + "/C/Users/NEW/Sub");
 }

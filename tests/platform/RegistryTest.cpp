@@ -183,6 +183,18 @@ TEST_F(RegistryFileTest, LoadsAndSavesKeysAndValues)
     EXPECT_EQ(SubKeys(KEY_WOW64_64KEY, L"SOFTWARE\\Maxon"), (std::vector<std::wstring>{L"ZBrush 2024"}));
 }
 
+TEST_F(RegistryFileTest, LoadsTheFileTheSettingNames)
+{
+    ::unsetenv(win32::kRegistryFileSetting);
+    EXPECT_FALSE(win32::LoadRegistryFromSetting());
+    Write(File("set.ini"), kValidFile);
+    ::setenv(win32::kRegistryFileSetting, File("set.ini").c_str(), 1);
+    EXPECT_TRUE(win32::LoadRegistryFromSetting());
+    ::unsetenv(win32::kRegistryFileSetting);
+    EXPECT_EQ(Read(0, L"SOFTWARE\\Maxon\\ZBrush 2024", L"@"), L"<error 2>") << "\"@\" names the default value in the file only";
+    EXPECT_EQ(Read(0, L"SOFTWARE\\Maxon\\ZBrush 2024", nullptr), L"default");
+}
+
 TEST_F(RegistryFileTest, RefusesValuesTheFileCannotHold)
 {
     win32::SetRegistryValue(HKEY_LOCAL_MACHINE, RegistryView::k64, L"K", L"Binary", 3, {1, 2});

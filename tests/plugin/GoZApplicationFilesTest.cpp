@@ -1,5 +1,7 @@
 #include "plugin/GoZApplicationFiles.h"
 
+#include "host/PluginLibrary.h"
+#include "host/StandinHost.h"
 #include "zbrush/ZBrushFixture.h"
 
 #include <QDateTime>
@@ -10,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <functional>
 
 namespace {
 
@@ -66,6 +68,20 @@ protected:
                                          bForce, nullptr);
     }
 
+    KT::Result DeployWithMessages()
+    {
+        return DeployGoZApplicationFiles(QString::fromStdWString(m_strPlugin), QString::fromStdWString(kPixologic),
+                                         false, &m_kHost);
+    }
+
+    QVector<standin::CHostCall> Messages() { return m_kHost.GetLog().GetCalls(QStringLiteral("UI()->MessageBox")); }
+
+    static QVector<standin::CHostCall> Message(const char* pText)
+    {
+        return {{QStringLiteral("UI()->MessageBox"),
+                 {QString::fromUtf8(pText), QString(), "0", "2", "400", "0", QString()}}};
+    }
+
     KT::Result DeployFirstTime()
     {
         return DeployGoZApplicationFilesFirstTime(QString::fromStdWString(m_strPlugin),
@@ -79,6 +95,7 @@ protected:
     }
 
     CZBrushFixture m_kFixture;
+    standin::CStandinHost m_kHost;
     QTemporaryDir m_kPlugin;
     QTemporaryDir m_kSettings;
     std::wstring m_strPlugin;
@@ -201,6 +218,79 @@ TEST_F(GoZApplicationFilesTest, NothingToDoWithoutZBrushWhenSilent)
     QDir(QString::fromStdString(CZBrushFixture::Native(L"C:\\users\\public"))).removeRecursively();
     EXPECT_EQ(Deploy(true), KTS_OK);
     EXPECT_FALSE(CZBrushFixture::Exists(kTarget));
+}
+
+TEST_F(GoZApplicationFilesTest, BeforeExportFailuresShowTheirMessage)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(CZBrushFixture&)> arrange;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no public Pixologic folder",
+         [](CZBrushFixture&) {
+             QDir(QString::fromStdString(CZBrushFixture::Native(L"C:\\users\\public"))).removeRecursively();
+         },
+         "[QVGoZBursh] Please install ZBrush"},
+        {"no ZBrush GoZ marker",
+         [](CZBrushFixture&) {
+             QFile::remove(QString::fromStdString(CZBrushFixture::Native(kPixologic + L"GoZBrush/GoZBrushFromApp.exe")));
+         },
+         "[QVGoZBursh] Please install ZBrush"},
+        {"application folder cannot be created",
+         [](CZBrushFixture&) { CZBrushFixture::WriteFile(kPixologic + L"GoZApps", "a file in the way"); },
+         "[QVGoZBursh] Fail to create dir"},
+        {"a file cannot be copied",
+         [](CZBrushFixture&) {
+             QDir().mkpath(QString::fromStdString(CZBrushFixture::Native(kTarget + L"GoZ_Info.txt")));
+             CZBrushFixture::WriteFile(kTarget + L"GoZBrushToFG.exe", "program v1");
+             SetModified(kTarget + L"GoZBrushToFG.exe", QDateTime(QDate(2017, 1, 1), QTime(0, 0), Qt::LocalTime));
+         },
+         "[QVGoZBursh] Fail to copy necessary files"},
+        {"the configuration cannot be written",
+         [](CZBrushFixture&) {
+             QDir().mkpath(QString::fromStdString(CZBrushFixture::Native(kTarget + L"GoZ_Config.txt")));
+             CZBrushFixture::WriteFile(kTarget + L"GoZBrushToFG.exe", "program v1");
+             SetModified(kTarget + L"GoZBrushToFG.exe", QDateTime(QDate(2017, 1, 1), QTime(0, 0), Qt::LocalTime));
+         },
+         "[QVGoZBursh] Fail to copy necessary files"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QDir(QString::fromStdString(CZBrushFixture::Native(L"C:\\users"))).removeRecursively();
+        m_kFixture.WriteFile(kPixologic + L"GoZBrush/GoZBrushFromApp.exe", "zbrush goz");
+        c.arrange(m_kFixture);
+        m_kHost.GetLog().Clear();
+        EXPECT_EQ(DeployWithMessages(), KTE_FAIL);
+        EXPECT_EQ(Messages(), Message(c.message));
+    }
+}
+
+TEST_F(GoZApplicationFilesTest, BeforeExportSuccessShowsNothing)
+{
+    EXPECT_EQ(DeployWithMessages(), KTS_OK);
+    EXPECT_TRUE(Messages().isEmpty());
+    EXPECT_EQ(Deployed(L"GoZBrushToFG.exe"), "program v2");
+}
+
+// The plug-in as the host loads it deploys the package's application files at its
+// first start.
+TEST_F(GoZApplicationFilesTest, PluginFirstStartDeploysThePackageFiles)
+{
+    standin::CPluginLibrary kLibrary;
+    ASSERT_EQ(kLibrary.Load(QStringLiteral(QVGOZ_PLUGIN_DIR)), KTS_OK);
+    ASSERT_EQ(kLibrary.GetPlugin()->Initialize(QStringLiteral(QVGOZ_PLUGIN_DIR), QString(), &m_kHost), KTS_OK);
+    EXPECT_TRUE(FlagWritten());
+    for (const wchar_t* pName : {L"GoZBrushToFG.exe", L"GoZMakeObjectPath.exe", L"GoZ_Info.txt", L"GoZ_Config.txt"})
+    {
+        SCOPED_TRACE(QString::fromWCharArray(pName).toStdString());
+        EXPECT_TRUE(CZBrushFixture::Exists(kTarget + pName));
+    }
+    EXPECT_EQ(Deployed(L"GoZ_Config.txt"), HostPathLine() + "\n");
+    EXPECT_TRUE(Messages().isEmpty());
 }
 
 } // namespace

@@ -81,6 +81,21 @@ TEST_F(GoZVersionInfoTest, MissingOrMalformedContent)
     }
 }
 
+TEST_F(GoZVersionInfoTest, EveryTruncationReadsWithoutFailing)
+{
+    const std::string strValid = R"({"CurrentVersion" : [1, 2], "MinVersionRequired" : [1], "MaxZBrushVersion" : 2025,)"
+                                 R"( "MinZBrushVersion" : 2021, "BetaZBrushVersion" : ["2024.0 Beta"]} )";
+    for (size_t n = 0; n <= strValid.size(); ++n)
+    {
+        SCOPED_TRACE(n);
+        m_kFixture.WriteFile(m_strPath, strValid.substr(0, n));
+        GoZVersionInfo kInfo;
+        ASSERT_EQ(ReadGoZVersionJson(m_strPath, kInfo), KTS_OK);
+        // Only the complete object is read; anything shorter reads as empty.
+        EXPECT_EQ(kInfo.MaxZBrushVersion, n >= strValid.size() - 1 ? 2025 : 0);
+    }
+}
+
 TEST_F(GoZVersionInfoTest, MissingFileFails)
 {
     GoZVersionInfo kInfo = WithVersion({3});

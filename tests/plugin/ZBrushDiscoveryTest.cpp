@@ -94,6 +94,20 @@ TEST_F(ZBrushDiscoveryTest, GoZConfigFolderTable)
     }
 }
 
+TEST_F(ZBrushDiscoveryTest, EveryTruncationOfTheConfigurationReads)
+{
+    const std::string strValid = "NAME = ZBrush\nPATH = \"C:\\ZB\\ZBrush.exe\"\n";
+    const size_t nComplete = strValid.find("ZBrush.exe") + 10;
+    for (size_t n = 0; n <= strValid.size(); ++n)
+    {
+        SCOPED_TRACE(n);
+        m_kFixture.WriteGoZConfig(strValid.substr(0, n));
+        std::wstring strFolder = L"stale";
+        ASSERT_EQ(ReadGoZConfigZBrushFolder(strFolder), KTS_OK);
+        EXPECT_EQ(strFolder, n >= nComplete ? L"C:\\ZB" : L"");
+    }
+}
+
 struct RegistryEntry
 {
     std::wstring root;

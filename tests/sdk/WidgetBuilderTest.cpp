@@ -192,15 +192,29 @@ TEST(WidgetBuilderInitUi, FailuresLeaveTheFormUnloadedAndTheComponentUnbound)
     }
 }
 
-TEST(WidgetBuilderToolbarAndMenu, CollectsToolBarsAndMenuBarMenusInFormOrder)
+// The main-window test form loaded for its tool bars and menus.
+struct CMainWindowForm
 {
     CTestComponent kComponent;
-    kComponent.fnBind = [](QV::CWidgetBuilder& b) { return b.FindChild<QMainWindow>("qtTestWindow"); };
     QV::CWidgetBuilder kBuilder;
-    kBuilder.SetUiPath(QVGOZ_TEST_DATA_DIR "/sdk/MainWindowTest.ui");
     KT::CArrayList<QPointer<QToolBar>> kToolBars;
     KT::CArrayList<QPointer<QMenu>> kMenus;
-    ASSERT_EQ(kBuilder.InitToolbarAndMenuUi(&kComponent, kToolBars, kMenus, nullptr), KTS_OK);
+
+    KT::Result Load()
+    {
+        kComponent.fnBind = [](QV::CWidgetBuilder& b) { return b.FindChild<QMainWindow>("qtTestWindow"); };
+        kBuilder.SetUiPath(QVGOZ_TEST_DATA_DIR "/sdk/MainWindowTest.ui");
+        return kBuilder.InitToolbarAndMenuUi(&kComponent, kToolBars, kMenus, nullptr);
+    }
+};
+
+TEST(WidgetBuilderToolbarAndMenu, CollectsToolBarsAndMenuBarMenusInFormOrder)
+{
+    CMainWindowForm kForm;
+    ASSERT_EQ(kForm.Load(), KTS_OK);
+    const auto& kToolBars = kForm.kToolBars;
+    const auto& kMenus = kForm.kMenus;
+    QV::CWidgetBuilder& kBuilder = kForm.kBuilder;
     ASSERT_EQ(kToolBars.GetCount(), 2u);
     EXPECT_EQ(kToolBars[0]->objectName(), "qtFirstToolBar");
     EXPECT_EQ(kToolBars[1]->objectName(), "qtSecondToolBar");
@@ -215,14 +229,9 @@ TEST(WidgetBuilderToolbarAndMenu, TheFormLoadedOnItsOwnGoesWithTheBuilder)
 {
     QPointer<QToolBar> pToolBar;
     {
-        CTestComponent kComponent;
-        kComponent.fnBind = [](QV::CWidgetBuilder& b) { return b.FindChild<QMainWindow>("qtTestWindow"); };
-        QV::CWidgetBuilder kBuilder;
-        kBuilder.SetUiPath(QVGOZ_TEST_DATA_DIR "/sdk/MainWindowTest.ui");
-        KT::CArrayList<QPointer<QToolBar>> kToolBars;
-        KT::CArrayList<QPointer<QMenu>> kMenus;
-        ASSERT_EQ(kBuilder.InitToolbarAndMenuUi(&kComponent, kToolBars, kMenus, nullptr), KTS_OK);
-        pToolBar = kToolBars[0];
+        CMainWindowForm kForm;
+        ASSERT_EQ(kForm.Load(), KTS_OK);
+        pToolBar = kForm.kToolBars[0];
         ASSERT_FALSE(pToolBar.isNull());
     }
     EXPECT_TRUE(pToolBar.isNull());

@@ -1,0 +1,39 @@
+#include "host/ModalDialogDriver.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+
+namespace standin {
+
+CModalDialogDriver::CModalDialogDriver(CHostCallLog& kLog) : m_kLog(kLog)
+{
+    qApp->installEventFilter(this);
+}
+
+CModalDialogDriver::~CModalDialogDriver()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool CModalDialogDriver::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pEvent->type() != QEvent::Show || !pWatched->isWidgetType())
+        return false;
+    auto* pDialog = qobject_cast<QDialog*>(pWatched);
+    if (!pDialog || !pDialog->isModal())
+        return false;
+    m_kLog.Record("exec", {pDialog->metaObject()->className()});
+    QPointer<QDialog> pGuard(pDialog);
+    QTimer::singleShot(0, pDialog, [this, pGuard] {
+        if (pGuard && m_fnOnShown)
+            m_fnOnShown(*pGuard);
+        if (pGuard && pGuard->isVisible())
+            pGuard->reject();
+    });
+    return false;
+}
+
+} // namespace standin

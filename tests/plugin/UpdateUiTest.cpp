@@ -1,0 +1,198 @@
+#include "PluginFixture.h"
+
+#include "QVPluginQt/EditBlendShapeEvent.h"
+
+#include <functional>
+
+namespace {
+
+using standin::CHostObject;
+using standin::CHostScene;
+
+class PluginUpdateUi : public PluginFixture
+{
+protected:
+    void SetUp() override
+    {
+        PluginFixture::SetUp();
+        ASSERT_EQ(Initialize(), KTS_OK);
+        m_kScene.m_kSupportedGenerations = {L"G3"};
+    }
+
+    CHostObject* Object(int32_t nObjectType, int32_t nNodeType, bool bGoZSupported)
+    {
+        CHostObject* pObject = m_kScene.CreateObject(L"object", nObjectType, QV::ENodeType(nNodeType));
+        pObject->m_bGoZSupported = bGoZSupported;
+        return pObject;
+    }
+
+    CHostScene& m_kScene = m_kHost.GetScene();
+};
+
+using Pick = std::vector<CHostObject*>;
+using States = std::pair<bool, bool>;
+const States BOTH_OFF{false, false};
+const States GOZ_ON{true, false};
+const States EXPRESSION_ON{false, true};
+
+TEST_F(PluginUpdateUi, DecisionTable)
+{
+    struct Row
+    {
+        const char* pszName;
+        std::function<Pick()> fnSetUp;
+        States kExpected;
+    };
+    auto Editing = [this](const char* pszGeneration = "G3") {
+        CHostObject* pCharacter = m_kScene.CreateCharacter(L"character", QString(pszGeneration).toStdWString());
+        pCharacter->m_bEditingExpression = true;
+        m_kScene.m_pCurrentAvatar = pCharacter;
+        return pCharacter;
+    };
+    const Row kRows[] = {
+        {"nothing picked, no character", [] { return Pick{}; }, BOTH_OFF},
+        {"nothing picked, character in editing mode", [&] { Editing(); return Pick{}; }, EXPRESSION_ON},
+        {"nothing picked, character not editing", [&] { m_kScene.m_pCurrentAvatar = m_kScene.CreateCharacter(L"c", L"G3"); return Pick{}; }, BOTH_OFF},
+        {"usable prop while editing", [&] { Editing(); return Pick{Object(3, 3, true)}; }, EXPRESSION_ON},
+        {"type 1 unsupported object", [&] { return Pick{Object(1, 7, false)}; }, GOZ_ON},
+        {"type 2 unsupported object", [&] { return Pick{Object(2, 7, false)}; }, GOZ_ON},
+        {"type 3 unsupported object", [&] { return Pick{Object(3, 7, false)}; }, GOZ_ON},
+        {"type 14 unsupported object", [&] { return Pick{Object(14, 7, false)}; }, GOZ_ON},
+        {"type 18 unsupported object", [&] { return Pick{Object(18, 7, false)}; }, GOZ_ON},
+        {"type 0 refused", [&] { return Pick{Object(0, 7, false)}; }, BOTH_OFF},
+        {"type 4 refused", [&] { return Pick{Object(4, 7, false)}; }, BOTH_OFF},
+        {"type 19 refused", [&] { return Pick{Object(19, 7, false)}; }, BOTH_OFF},
+        {"negative type refused", [&] { return Pick{Object(-1, 7, false)}; }, BOTH_OFF},
+        {"second of two picks refused", [&] { return Pick{Object(3, 3, true), Object(5, 7, true)}; }, BOTH_OFF},
+        {"type 5 supported with node type 1", [&] { return Pick{Object(5, 1, true)}; }, GOZ_ON},
+        {"type 5 supported with node type 2", [&] { return Pick{Object(5, 2, true)}; }, GOZ_ON},
+        {"type 5 supported with node type 3", [&] { return Pick{Object(5, 3, true)}; }, GOZ_ON},
+        {"type 5 supported with node type 7 keeps the type's verdict", [&] { return Pick{Object(5, 7, true)}; }, BOTH_OFF},
+        {"type 5 unsupported with node type 2", [&] { return Pick{Object(5, 2, false)}; }, BOTH_OFF},
+        {"character of a supported generation", [&] { return Pick{m_kScene.CreateCharacter(L"c", L"G3")}; }, GOZ_ON},
+        {"character of an unsupported generation", [&] { return Pick{m_kScene.CreateCharacter(L"c", L"G1")}; }, BOTH_OFF},
+        {"unsupported generation refused even while editing", [&] { Editing(); return Pick{m_kScene.CreateCharacter(L"c", L"G1")}; }, BOTH_OFF},
+        {"type 5 node type 4 of a supported generation", [&] {
+             CHostObject* p = Object(5, 4, true);
+             p->m_strGeneration = L"G3";
+             return Pick{p};
+         }, GOZ_ON},
+        {"unsupported node type 4 object keeps the type's verdict", [&] {
+             CHostObject* p = Object(5, 4, false);
+             p->m_strGeneration = L"G3";
+             return Pick{p};
+         }, BOTH_OFF},
+        {"usable prop while playing", [&] { m_kScene.m_bPlaying = true; return Pick{Object(3, 3, true)}; }, BOTH_OFF},
+        {"editing while playing", [&] { m_kScene.m_bPlaying = true; Editing(); return Pick{}; }, BOTH_OFF},
+    };
+    for (const Row& kRow : kRows) {
+        SCOPED_TRACE(kRow.pszName);
+        m_kScene.m_pCurrentAvatar = nullptr;
+        m_kScene.m_bPlaying = false;
+        m_kHost.Select(kRow.fnSetUp());
+        EXPECT_EQ(ActionStates(), kRow.kExpected);
+    }
+}
+
+TEST_F(PluginUpdateUi, AGenerationIsAskedForGoZUse)
+{
+    m_kHost.Select({m_kScene.CreateCharacter(L"Kaylee", L"G3")});
+    const auto kCalls = m_kHost.GetLog().GetCalls("Avatar()->IsSupportedAvatar");
+    ASSERT_EQ(kCalls.size(), 1);
+    EXPECT_EQ(kCalls[0].kArguments, QStringList({"G3", "4"}));
+}
+
+TEST_F(PluginUpdateUi, AFailingQueryLeavesBothActionsAsTheyWere)
+{
+    struct Row
+    {
+        const char* pszName;
+        std::function<CHostObject*()> fnFailing;
+    };
+    const Row kRows[] = {
+        {"node type", [&] {
+             CHostObject* p = Object(5, 7, true);
+             p->m_rNodeTypeResult = KTE_FAIL;
+             return p;
+         }},
+        {"generation", [&] {
+             CHostObject* p = m_kScene.CreateCharacter(L"c", L"G1");
+             p->m_rGenerationResult = KTE_IOFAIL;
+             return p;
+         }},
+    };
+    for (const Row& kRow : kRows) {
+        SCOPED_TRACE(kRow.pszName);
+        m_kHost.Select({Object(3, 3, true)});
+        ASSERT_EQ(ActionStates(), GOZ_ON);
+        m_kHost.Select({kRow.fnFailing()});
+        EXPECT_EQ(ActionStates(), GOZ_ON);
+    }
+}
+
+TEST_F(PluginUpdateUi, PlaybackDisablesBothUntilItStops)
+{
+    m_kHost.Select({Object(3, 3, true)});
+    ASSERT_EQ(ActionStates(), GOZ_ON);
+    m_kHost.Play();
+    EXPECT_EQ(ActionStates(), BOTH_OFF);
+    m_kHost.Select({Object(3, 3, true)});
+    EXPECT_EQ(ActionStates(), BOTH_OFF);
+    m_kHost.Stop();
+    EXPECT_EQ(ActionStates(), GOZ_ON);
+}
+
+// An event class of the host's own build, with the blend-shape record name.
+class CHostBlendShapeEvent : public QV::CBaseEvent
+{
+public:
+    const QV::CEventType& GetType() const override
+    {
+        static const QV::CEventType s_kType{"CEditBlendShapeEvent", &QV::CBaseEvent::StaticType()};
+        return s_kType;
+    }
+};
+
+TEST_F(PluginUpdateUi, OnlyBlendShapeEditEventsRefreshTheActions)
+{
+    QV::CBaseEvent kBase;
+    QV::CEditBlendShapeEvent kEdit;
+    CHostBlendShapeEvent kHostEdit;
+    struct Row
+    {
+        const char* pszName;
+        QV::CBaseEvent* pEvent;
+        bool bRefreshes;
+    };
+    const Row kRows[] = {
+        {"other event", &kBase, false},
+        {"no event", nullptr, false},
+        {"blend-shape edit", &kEdit, true},
+        {"blend-shape edit of another build", &kHostEdit, true},
+    };
+    for (const Row& kRow : kRows) {
+        SCOPED_TRACE(kRow.pszName);
+        m_kHost.GetLog().Clear();
+        m_kHost.ChangeObjectData(kRow.pEvent);
+        EXPECT_EQ(m_kHost.GetLog().GetCalls("Query()->GetPickedObjects").size(), kRow.bRefreshes ? 1 : 0);
+    }
+}
+
+TEST_F(PluginUpdateUi, AfterThePluginIsGoneHostSignalsReachNothing)
+{
+    m_kLibrary.DestroyInstance();
+    m_kHost.GetLog().Clear();
+    QV::CEditBlendShapeEvent kEdit;
+    m_kHost.Select({});
+    m_kHost.ChangeObjectData(&kEdit);
+    m_kHost.Play();
+    m_kHost.Stop();
+    m_kHost.RequestExpressionGoZ();
+    emit m_kHost.GetEventSender()->RunAutoTestForPlugins(QV::CAutoTestRequest(), QString());
+    QStringList kCalls;
+    for (const standin::CHostCall& kCall : m_kHost.GetLog().GetCalls())
+        kCalls.append(kCall.strOperation);
+    EXPECT_EQ(kCalls, QStringList({"GetEventSender"}));
+}
+
+} // namespace
