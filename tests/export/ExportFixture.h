@@ -18,6 +18,14 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+
+// Readable Qt strings in test failures.
+inline void PrintTo(const QString& strText, std::ostream* pStream)
+{
+    *pStream << '"' << strText.toStdString() << '"';
+}
+
 // A stand-in host on a machine of its own (fresh drive root and registry), with the
 // program starts recorded instead of run.
 class ExportHostTest : public ::testing::Test
