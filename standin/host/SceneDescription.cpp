@@ -28,6 +28,21 @@ std::vector<std::wstring> WideList(const Json& kValue)
     return kList;
 }
 
+// The member of an object, or an empty value (null) when it has none; a reference into
+// the document, so that descriptions can be kept by address.
+const Json& Member(const Json& kObject, const char* pszKey)
+{
+    static const Json s_kNone;
+    const auto it = kObject.find(pszKey);
+    return it == kObject.end() ? s_kNone : *it;
+}
+
+void ReadFailures(const Json& kDescription, CHostExportFacts& kFacts)
+{
+    for (const auto& kFailure : Member(kDescription, "failures").items())
+        kFacts.m_kFailures[kFailure.key()] = KT::Result{kFailure.value().get<int32_t>()};
+}
+
 // An object created from its description, with the description kept for the second
 // pass that resolves references by name.
 struct CPending
@@ -50,13 +65,14 @@ void CreateObjects(const Json& kList, CHostScene& kScene, CHostObject* pParent, 
         kFacts.m_nGroupKey = kDescription.value("groupKey", uint64_t(0));
         kFacts.m_bGoZCompatibleMesh = kDescription.value("goZCompatible", true);
         kFacts.m_bNoUnits = kDescription.value("noUnits", false);
-        for (const Json& kMaterial : kDescription.value("materials", Json::array())) {
+        for (const Json& kMaterial : Member(kDescription, "materials")) {
             CHostObject* pMaterial = kScene.CreateObject(Wide(kMaterial.at("name")), 0, QV::ENodeType::NONE);
             pMaterial->m_kExport.m_bDiffuseTexture = kMaterial.value("diffuse", true);
             pMaterial->m_kExport.m_bNormalTexture = kMaterial.value("normal", false);
+            ReadFailures(kMaterial, pMaterial->m_kExport);
             kFacts.m_kMaterials.push_back(pMaterial);
         }
-        for (const Json& kPart : kDescription.value("uvs", Json::array())) {
+        for (const Json& kPart : Member(kDescription, "uvs")) {
             std::vector<KT::CVector3<float>> kUvs;
             for (const Json& kUv : kPart)
                 kUvs.emplace_back(kUv.at(0).get<float>(), kUv.at(1).get<float>(), kUv.at(2).get<float>());
@@ -68,12 +84,11 @@ void CreateObjects(const Json& kList, CHostScene& kScene, CHostObject* pParent, 
             kFacts.m_bAttachedObject = kImage.value("attached", false);
             kFacts.m_bWrinkleFlag = kImage.value("flag", false);
         }
-        for (const auto& kFailure : kDescription.value("failures", Json::object()).items())
-            kFacts.m_kFailures[kFailure.key()] = KT::Result{kFailure.value().get<int32_t>()};
+        ReadFailures(kDescription, kFacts);
         pObject->m_rNodeTypeResult = kFacts.FailureOf("GetNodeType");
         pObject->m_rGenerationResult = kFacts.FailureOf("GetCharacterGeneration");
         kPending.push_back({pObject, &kDescription});
-        CreateObjects(kDescription.value("children", Json::array()), kScene, pObject, kPending);
+        CreateObjects(Member(kDescription, "children"), kScene, pObject, kPending);
     }
 }
 
@@ -115,27 +130,29 @@ void ResolveReferences(const CPending& kPending, const CHostScene& kScene)
 
 void BuildScene(const Json& kRoot, CHostScene& kScene)
 {
-    for (const Json& kGeneration : kRoot.value("supportedGenerations", Json::array()))
+    for (const Json& kGeneration : Member(kRoot, "supportedGenerations"))
         kScene.m_kSupportedGenerations.insert(Wide(kGeneration));
     CSceneExportFacts& kFacts = kScene.m_kExport;
-    const Json kBaseNames = kRoot.value("baseNames", Json::object());
+    const Json& kBaseNames = Member(kRoot, "baseNames");
+    if (!kBaseNames.is_null() && !kBaseNames.is_object())
+        throw std::invalid_argument("baseNames");
     if (kBaseNames.contains("0"))
         kFacts.m_strBaseName0 = Wide(kBaseNames["0"]);
     if (kBaseNames.contains("3"))
         kFacts.m_strBaseName3 = Wide(kBaseNames["3"]);
     if (kBaseNames.contains("6"))
         kFacts.m_strBaseName6 = Wide(kBaseNames["6"]);
-    for (const auto& kEntry : kRoot.value("objectTypeOfNodeType", Json::object()).items())
+    for (const auto& kEntry : Member(kRoot, "objectTypeOfNodeType").items())
         kFacts.m_kObjectTypeOfNodeType[std::stoi(kEntry.key())] = kEntry.value().get<int32_t>();
     if (kRoot.contains("teethMeshNames"))
         kFacts.m_kTeethMeshNames = WideList(kRoot["teethMeshNames"]);
-    for (const auto& kEntry : kRoot.value("splitPartNames", Json::object()).items())
+    for (const auto& kEntry : Member(kRoot, "splitPartNames").items())
         kFacts.m_kSplitPartNames[std::stoi(kEntry.key())] = WideList(kEntry.value());
     if (kRoot.contains("avatarObjectName"))
         kFacts.m_strAvatarObjectName = Wide(kRoot["avatarObjectName"]);
 
     std::vector<CPending> kPending;
-    CreateObjects(kRoot.value("objects", Json::array()), kScene, nullptr, kPending);
+    CreateObjects(Member(kRoot, "objects"), kScene, nullptr, kPending);
     for (const CPending& kItem : kPending)
         ResolveReferences(kItem, kScene);
     if (kRoot.contains("currentAvatar"))

@@ -24,7 +24,8 @@ namespace standin {
 //
 // An object: { "name", "objectType" (0), "nodeType" (0), "generation", "baseModel"
 // (list), "faces", "groupKey", "goZCompatible" (true), "noUnits" (false),
-// "materials": [{"name", "diffuse" (true), "normal" (false)}] (each a scene object),
+// "materials": [{"name", "diffuse" (true), "normal" (false), "failures"}] (each a
+// scene object),
 // "uvs": [[[u, v, w], ...], ...], "materialImage": {"attached", "flag"},
 // "failures": {"<operation>": <negative code>} (also "GetNodeType" and
 // "GetCharacterGeneration"), "children": [<object>, ...] (its

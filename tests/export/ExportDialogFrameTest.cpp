@@ -1,0 +1,108 @@
+#include "ExportDialogFixture.h"
+
+#include "QVPluginQt/EventSender.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpacerItem>
+
+namespace {
+
+using ExportDialogFrame = ExportDialogTest;
+
+TEST_F(ExportDialogFrame, BindsEveryObjectOfTheForm)
+{
+    EXPECT_TRUE(Dialog().m_kWidgetBuilder.GetNotFoundList().isEmpty()) << Dialog().m_kWidgetBuilder.GetNotFoundList().join(",").toStdString();
+    EXPECT_EQ(Dialog().m_kWidgetBuilder.GetPresetPath(), ":/plugin/QVGoZBrush/FGtoZBrushDlg.preset");
+    EXPECT_EQ(Dialog().m_kWidgetBuilder.GetLayoutIniPath(), ":/plugin/QVGoZBrush/LayoutUI.ini");
+    EXPECT_TRUE(QFile::exists(Dialog().m_kWidgetBuilder.GetPresetPath()));
+    const QSpacerItem* const kSpacers[] = {Ui().horizontalLayout_spacer0, Ui().horizontalLayout_3_spacer3,
+                                           Ui().gridLayout_3_spacer6,     Ui().gridLayout_2_spacer0,
+                                           Ui().gridLayout_2_spacer2,     Ui().gridLayout_2_spacer6,
+                                           Ui().gridLayout_5_spacer4,     Ui().gridLayout_5_spacer5,
+                                           Ui().gridLayout_5_spacer6,     Ui().gridLayout_5_spacer7};
+    for (size_t i = 0; i < std::size(kSpacers); ++i)
+        EXPECT_NE(kSpacers[i], nullptr) << "spacer " << i;
+    EXPECT_EQ(Ui().GetRootWidget()->objectName(), "FGtoZBrushDlg");
+    EXPECT_EQ(Table().columnCount(), 8);
+    EXPECT_EQ(Table().horizontalHeader()->sectionSize(0), 120);
+    EXPECT_EQ(Table().horizontalHeader()->sectionSize(1), 120);
+    EXPECT_EQ(Ui().qtSubdivComboBox->count(), 9);
+    EXPECT_EQ(Ui().qtTemplateComboBox->count(), 3);
+    EXPECT_EQ(Dialog().m_strPixologicFolder, "C:\\Users\\Public/Pixologic/");
+    EXPECT_EQ(Dialog().GetInitializeResult(), KTS_OK);
+}
+
+TEST_F(ExportDialogFrame, InitializeFailuresConnectNothing)
+{
+    QV::FGToZBrushDlg kNoHost;
+    EXPECT_EQ(kNoHost.Initialize("C:\\Plugin\\", QString(), nullptr), KTE_INVALIDARG);
+    EXPECT_EQ(kNoHost.GetInitializeResult(), KTE_INVALIDARG);
+    EXPECT_EQ(kNoHost.m_kUi.qtGoZButton, nullptr);
+
+    // Without a "public" variable the Pixologic folder lies under "C:\users\public".
+    ::unsetenv("public");
+    QV::FGToZBrushDlg kDefault;
+    ASSERT_EQ(kDefault.Initialize("C:\\Plugin\\", QString(), &m_kHost), KTS_OK);
+    EXPECT_EQ(kDefault.m_strPixologicFolder, "C:\\users\\public/Pixologic/");
+}
+
+TEST_F(ExportDialogFrame, HostEventsAskForARebuildAtTheNextShow)
+{
+    LoadScene(R"({"objects": [{"name": "Chair", "nodeType": 3, "materials": [{"name": "Wood"}]}],
+                  "selection": ["Chair"]})");
+    struct CCase
+    {
+        const char* pszName;
+        std::function<void(QV::CEventSender&)> fnEmit;
+    };
+    const CCase kCases[] = {
+        {"file loaded", [](QV::CEventSender& k) { emit k.FileLoaded(QV::EFileType(0)); }},
+        {"selection changed", [](QV::CEventSender& k) { emit k.ObjectSelectionChanged(); }},
+        {"project data changed", [](QV::CEventSender& k) { emit k.ProjectDataChanged(QV::EProjectDataType(0)); }},
+        {"undo or redo", [](QV::CEventSender& k) { emit k.UndoRedoDone(); }},
+    };
+    for (const CCase& kCase : kCases) {
+        SCOPED_TRACE(kCase.pszName);
+        Show();
+        EXPECT_FALSE(Dialog().m_bRebuildMeshInfo);
+        kCase.fnEmit(*m_kHost.GetEventSender());
+        EXPECT_TRUE(Dialog().m_bRebuildMeshInfo);
+    }
+}
+
+TEST_F(ExportDialogFrame, ButtonsAndBoxesRunTheirSlots)
+{
+    LoadScene(R"({"objects": [{"name": "Chair", "nodeType": 3, "materials": [{"name": "Wood"}]}],
+                  "selection": ["Chair"]})");
+    Show();
+    ASSERT_TRUE(Dialog().isVisible());
+    Ui().qtCancelButton->click();
+    EXPECT_FALSE(Dialog().isVisible());
+
+    Ui().qtCreateinNewLayerCheckBox->setEnabled(true);
+    Ui().qtCreateinNewLayerCheckBox->click();
+    EXPECT_TRUE(Dialog().m_bCreateInNewLayer);
+    Ui().qtRelinkDefaultPolygroupCheckBox->setEnabled(true);
+    Ui().qtRelinkDefaultPolygroupCheckBox->setChecked(true);
+    Ui().qtRelinkDefaultPolygroupCheckBox->click();
+    EXPECT_FALSE(Dialog().m_bRelinkDefaultPolygroup);
+
+    // The current pose enables the wrinkle box only for a picked plus character with
+    // the capability while Vellux is on; the other poses clear it.
+    Dialog().m_bPlusCharacterPicked = true;
+    Dialog().m_bWrinkleDetailAvailable = true;
+    Ui().qtVelluxCheckBox->setChecked(true);
+    Ui().qtCurrentPoseRadioButton->click();
+    EXPECT_TRUE(Ui().qtConvertWrinkleDetailCheckBox->isEnabled());
+    Ui().qtConvertWrinkleDetailCheckBox->setChecked(true);
+    Ui().qtTPoseRadioButton->click();
+    EXPECT_FALSE(Ui().qtConvertWrinkleDetailCheckBox->isEnabled());
+    EXPECT_FALSE(Ui().qtConvertWrinkleDetailCheckBox->isChecked());
+    Ui().qtVelluxCheckBox->setChecked(false);
+    Ui().qtCurrentPoseRadioButton->click();
+    EXPECT_FALSE(Ui().qtConvertWrinkleDetailCheckBox->isEnabled());
+}
+
+} // namespace
