@@ -1,0 +1,225 @@
+// Each kernel variant that this processor can run, the plain scalar loop of the same
+// computation and a memcpy moving as many bytes as the kernel reads and writes, at a
+// size that fits the caches and at one far beyond the last-level cache.
+#include "RatioReporter.h"
+#include "ScalarKernels.h"
+
+#include "kernels/IsaLevel.h"
+#include "kernels/KernelVariants.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Variant
+{
+    const char* name;
+    IsaLevel level;
+    void (*normalizeVectors)(float*, int32_t);
+    void (*computeFaceNormals)(float*, const float*, const uint32_t*, int32_t);
+    void (*accumulateFaceNormals)(float*, const float*, const uint32_t*, const uint32_t*, int32_t);
+    float (*blendMatrices)(const int32_t*, const float*, int32_t, const float*, float*);
+};
+
+const Variant kVariants[] = {
+    {"avx2", IsaLevel::Avx2, NormalizeVectors_avx2, ComputeFaceNormals_avx2, AccumulateFaceNormals_avx2,
+     BlendMatrices_avx2},
+    {"avx", IsaLevel::Avx, NormalizeVectors_avx, ComputeFaceNormals_avx, AccumulateFaceNormals_avx,
+     BlendMatrices_avx},
+    {"sse4", IsaLevel::Sse4, NormalizeVectors_sse4, ComputeFaceNormals_sse4, AccumulateFaceNormals_sse4,
+     BlendMatrices_sse4},
+    {"sse2", IsaLevel::Sse2, NormalizeVectors_sse2, ComputeFaceNormals_sse2, AccumulateFaceNormals_sse2,
+     BlendMatrices_sse2},
+    {"scalar", IsaLevel::Sse2, ScalarNormalizeVectors, ScalarComputeFaceNormals, ScalarAccumulateFaceNormals,
+     ScalarBlendMatrices},
+};
+
+struct Size
+{
+    const char* name;
+    int vectors;   // NormalizeVectors
+    int gridSide;  // the face kernels: a grid of gridSide x gridSide vertices
+    int pairs;     // BlendMatrices
+};
+
+// In cache: a few tens of kilobytes. Beyond: 96 MB of vectors, a 1536 x 1536 grid
+// (about 170 MB of positions, indices and normals), 64 MB of blend pairs; the
+// last-level cache of the machines we measure on is 32 MB or less.
+const Size kSizes[] = {
+    {"in-cache", 2048, 32, 2048},
+    {"beyond-cache", 8 << 20, 1536, 8 << 20},
+};
+
+std::vector<float> RandomFloats(size_t n, float low, float high, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> value(low, high);
+    std::vector<float> values(n);
+    for (float& v : values)
+        v = value(random);
+    return values;
+}
+
+// A height field over a square grid, two triangles per cell, numbered row by row as a
+// mesh exporter does.
+struct Mesh
+{
+    explicit Mesh(int side)
+    {
+        for (int r = 0; r < side; ++r)
+            for (int c = 0; c < side; ++c)
+                positions.insert(positions.end(), {float(c), float(r), std::sin(0.1f * c) * std::cos(0.07f * r)});
+        for (int r = 0; r + 1 < side; ++r)
+        {
+            for (int c = 0; c + 1 < side; ++c)
+            {
+                const uint32_t v = r * side + c;
+                indices.insert(indices.end(), {v, v + 1, v + side, v + 1, v + side + 1, v + side});
+            }
+        }
+        faceCount = static_cast<int32_t>(indices.size() / 3);
+        normalIndices = indices;
+        faceNormals.assign(indices.size(), 0.0f);
+        normals.assign(positions.size(), 0.0f);
+    }
+
+    size_t Bytes(const std::vector<float>& v) const { return v.size() * sizeof(float); }
+    size_t Bytes(const std::vector<uint32_t>& v) const { return v.size() * sizeof(uint32_t); }
+
+    std::vector<float> positions;
+    std::vector<uint32_t> indices;
+    std::vector<uint32_t> normalIndices;
+    std::vector<float> faceNormals;
+    std::vector<float> normals;
+    int32_t faceCount = 0;
+};
+
+struct BlendPairs
+{
+    explicit BlendPairs(int count)
+        : weights(RandomFloats(count, 0.0f, 1.0f, 3)), matrices(RandomFloats(16 * kMatrices, -1.0f, 1.0f, 4))
+    {
+        std::mt19937 random(5);
+        std::uniform_int_distribution<int32_t> index(0, kMatrices - 1);
+        for (int i = 0; i < count; ++i)
+            indices.push_back(index(random));
+    }
+
+    static constexpr int kMatrices = 256;
+    std::vector<int32_t> indices;
+    std::vector<float> weights;
+    std::vector<float> matrices;
+    float blended[16] = {};
+};
+
+// Every run is repeated, the repetitions of all runs interleaved at random (see main),
+// and the fastest repetition counts: other work on the machine only ever slows a run.
+void Measured(benchmark::internal::Benchmark* b)
+{
+    b->UseRealTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(0.1)
+        ->Repetitions(7)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", [](const std::vector<double>& times) {
+            return *std::min_element(times.begin(), times.end());
+        });
+}
+
+// Registers one run per runnable variant and the scalar loop, all doing `run`, and a
+// memcpy of `copyBytes` bytes, which reads and writes as much as the kernel does when
+// copyBytes is half of the kernel's reads and writes.
+void RegisterGroup(const std::string& group, size_t copyBytes, const std::function<void(const Variant&)>& run)
+{
+    for (const Variant& variant : kVariants)
+    {
+        if (variant.level > GetSystemIsaLevel())
+        {
+            std::printf("%s/%s: not supported by this processor, left out\n", group.c_str(), variant.name);
+            continue;
+        }
+        benchmark::RegisterBenchmark((group + "/" + variant.name).c_str(),
+                                     [run, &variant](benchmark::State& state) {
+                                         for (auto _ : state)
+                                         {
+                                             run(variant);
+                                             benchmark::ClobberMemory();
+                                         }
+                                     })
+            ->Apply(Measured);
+    }
+    auto buffers = std::make_shared<std::vector<char>>(2 * copyBytes, 1);
+    benchmark::RegisterBenchmark((group + "/memcpy").c_str(),
+                                 [buffers, copyBytes](benchmark::State& state) {
+                                     for (auto _ : state)
+                                     {
+                                         std::memcpy(buffers->data() + copyBytes, buffers->data(), copyBytes);
+                                         benchmark::ClobberMemory();
+                                     }
+                                 })
+        ->Apply(Measured);
+}
+
+void RegisterAll()
+{
+    for (const Size& size : kSizes)
+    {
+        const std::string suffix = std::string("/") + size.name;
+
+        auto vectors = std::make_shared<std::vector<float>>(RandomFloats(3 * size.vectors, -10.0f, 10.0f, 1));
+        RegisterGroup("NormalizeVectors" + suffix, vectors->size() * sizeof(float), [vectors](const Variant& v) {
+            v.normalizeVectors(vectors->data(), static_cast<int32_t>(vectors->size() / 3));
+        });
+
+        auto mesh = std::make_shared<Mesh>(size.gridSide);
+        const size_t computeBytes = mesh->Bytes(mesh->positions) + mesh->Bytes(mesh->indices) + mesh->Bytes(mesh->faceNormals);
+        RegisterGroup("ComputeFaceNormals" + suffix, computeBytes / 2, [mesh](const Variant& v) {
+            v.computeFaceNormals(mesh->faceNormals.data(), mesh->positions.data(), mesh->indices.data(),
+                                 mesh->faceCount);
+        });
+        const size_t accumulateBytes = mesh->Bytes(mesh->positions) + mesh->Bytes(mesh->indices) +
+                                       mesh->Bytes(mesh->normalIndices) + 2 * mesh->Bytes(mesh->normals);
+        RegisterGroup("AccumulateFaceNormals" + suffix, accumulateBytes / 2, [mesh](const Variant& v) {
+            v.accumulateFaceNormals(mesh->normals.data(), mesh->positions.data(), mesh->indices.data(),
+                                    mesh->normalIndices.data(), mesh->faceCount);
+        });
+
+        auto pairs = std::make_shared<BlendPairs>(size.pairs);
+        const size_t blendBytes = pairs->indices.size() * sizeof(int32_t) + pairs->weights.size() * sizeof(float);
+        RegisterGroup("BlendMatrices" + suffix, blendBytes / 2, [pairs](const Variant& v) {
+            benchmark::DoNotOptimize(v.blendMatrices(pairs->indices.data(), pairs->weights.data(),
+                                                     static_cast<int32_t>(pairs->indices.size()),
+                                                     pairs->matrices.data(), pairs->blended));
+        });
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+    std::printf("instruction-set level of this machine: %d\n", static_cast<int>(GetSystemIsaLevel()));
+    RegisterAll();
+    CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,116 @@
+// The _avx variants: eight lanes in 256-bit floating-point registers, AVX without AVX2
+// or FMA. This unit alone is built with -mavx and uses no inline function of another
+// header besides the intrinsics.
+#include "kernels/KernelVariantDefinitions.h"
+
+#include <immintrin.h>
+
+namespace {
+
+struct Avx
+{
+    static constexpr int kLanes = 8;
+    using Float = __m256;
+    struct Triangles
+    {
+        const uint32_t* entries;
+    };
+
+    static Float Zero() { return _mm256_setzero_ps(); }
+    static Float LoadFloats(const float* p) { return _mm256_loadu_ps(p); }
+    static Float Sqrt(Float v) { return _mm256_sqrt_ps(v); }
+    static Float PositiveLanes(Float v) { return _mm256_cmp_ps(_mm256_setzero_ps(), v, _CMP_LT_OQ); }
+    static int MaskBits(Float mask) { return _mm256_movemask_ps(mask); }
+    static Float Select(Float mask, Float a, Float b) { return _mm256_blendv_ps(b, a, mask); }
+    static Float LaneMask(int active)
+    {
+        const Float lanes = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);
+        return _mm256_cmp_ps(lanes, _mm256_set1_ps(static_cast<float>(active)), _CMP_LT_OQ);
+    }
+
+    static Float SquaredLength(Float x, Float y, Float z) { return (x * x + y * y) + z * z; }
+    static Float Cross(Float a, Float b, Float c, Float d) { return a * b - c * d; }
+    static Float MulAcc(Float acc, Float m, Float w) { return acc + m * w; }
+
+    // ((l0 + l1) + (l2 + l3)) + ((l4 + l5) + (l6 + l7)).
+    static float SumLanes(Float v)
+    {
+        const Float pairs = _mm256_hadd_ps(v, v);
+        const Float quads = _mm256_hadd_ps(pairs, pairs);
+        return _mm_cvtss_f32(_mm_add_ss(_mm256_castps256_ps128(quads), _mm256_extractf128_ps(quads, 1)));
+    }
+
+    // 24 packed floats <-> x, y, z lanes. The 128-bit halves are regrouped first so
+    // that each half holds four whole vectors, which in-lane shuffles then split.
+    static void LoadVectors(const float* p, Float& x, Float& y, Float& z)
+    {
+        const Float a = _mm256_loadu_ps(p);
+        const Float b = _mm256_loadu_ps(p + 8);
+        const Float c = _mm256_loadu_ps(p + 16);
+        const Float m03 = _mm256_permute2f128_ps(a, b, 0x30);
+        const Float m14 = _mm256_permute2f128_ps(a, c, 0x21);
+        const Float m25 = _mm256_permute2f128_ps(b, c, 0x30);
+        const Float xy = _mm256_shuffle_ps(m14, m25, _MM_SHUFFLE(2, 1, 3, 2));
+        const Float yz = _mm256_shuffle_ps(m03, m14, _MM_SHUFFLE(1, 0, 2, 1));
+        x = _mm256_shuffle_ps(m03, xy, _MM_SHUFFLE(2, 0, 3, 0));
+        y = _mm256_shuffle_ps(yz, xy, _MM_SHUFFLE(3, 1, 2, 0));
+        z = _mm256_shuffle_ps(yz, m25, _MM_SHUFFLE(3, 0, 3, 1));
+    }
+
+    static void StoreVectors(float* p, Float x, Float y, Float z)
+    {
+        const Float rxy = _mm256_shuffle_ps(x, y, _MM_SHUFFLE(2, 0, 2, 0));
+        const Float ryz = _mm256_shuffle_ps(y, z, _MM_SHUFFLE(3, 1, 3, 1));
+        const Float rzx = _mm256_shuffle_ps(z, x, _MM_SHUFFLE(3, 1, 2, 0));
+        const Float r03 = _mm256_shuffle_ps(rxy, rzx, _MM_SHUFFLE(2, 0, 2, 0));
+        const Float r14 = _mm256_shuffle_ps(ryz, rxy, _MM_SHUFFLE(3, 1, 2, 0));
+        const Float r25 = _mm256_shuffle_ps(rzx, ryz, _MM_SHUFFLE(3, 1, 3, 1));
+        _mm256_storeu_ps(p, _mm256_permute2f128_ps(r03, r14, 0x20));
+        _mm256_storeu_ps(p + 8, _mm256_permute2f128_ps(r25, r03, 0x30));
+        _mm256_storeu_ps(p + 16, _mm256_permute2f128_ps(r14, r25, 0x31));
+    }
+
+    static Triangles LoadTriangles(const uint32_t* entries) { return {entries}; }
+
+    // (x, y, z, 0) of the position named by lane j, or zero for a lane beyond `active`.
+    static __m128 LoadPoint(const float* positions, Triangles t, int corner, int active, int j)
+    {
+        if (j >= active)
+            return _mm_setzero_ps();
+        const float* p = positions + 3 * static_cast<uint64_t>(t.entries[3 * j + corner]);
+        const __m128 xy = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+        return _mm_insert_ps(xy, _mm_load_ss(p + 2), 0x20);
+    }
+
+    // Lanes j and j + 4 share a register, then unpacks and shuffles transpose the four
+    // registers into x, y and z.
+    static void LoadPoints(const float* positions, Triangles t, int corner, int active, Float& x, Float& y, Float& z)
+    {
+        Float q[4];
+        for (int j = 0; j < 4; ++j)
+            q[j] = _mm256_insertf128_ps(_mm256_castps128_ps256(LoadPoint(positions, t, corner, active, j)),
+                                        LoadPoint(positions, t, corner, active, j + 4), 1);
+        const Float xy01 = _mm256_unpacklo_ps(q[0], q[1]);
+        const Float zw01 = _mm256_unpackhi_ps(q[0], q[1]);
+        const Float xy23 = _mm256_unpacklo_ps(q[2], q[3]);
+        const Float zw23 = _mm256_unpackhi_ps(q[2], q[3]);
+        x = _mm256_shuffle_ps(xy01, xy23, _MM_SHUFFLE(1, 0, 1, 0));
+        y = _mm256_shuffle_ps(xy01, xy23, _MM_SHUFFLE(3, 2, 3, 2));
+        z = _mm256_shuffle_ps(zw01, zw23, _MM_SHUFFLE(1, 0, 1, 0));
+    }
+
+    // Element by element into the lanes; lanes beyond `active` read a zero matrix.
+    static void LoadMatrixLanes(const float* matrices, const int32_t* indices, int active, Float* m)
+    {
+        static const float kZeroMatrix[16] = {};
+        const float* l[kLanes];
+        for (int j = 0; j < kLanes; ++j)
+            l[j] = j < active ? matrices + 16 * static_cast<int64_t>(indices[j]) : kZeroMatrix;
+        for (int k = 0; k < 16; ++k)
+            m[k] = _mm256_setr_ps(l[0][k], l[1][k], l[2][k], l[3][k], l[4][k], l[5][k], l[6][k], l[7][k]);
+    }
+};
+
+} // namespace
+
+DEFINE_KERNEL_VARIANTS(Avx, avx)
