@@ -14,7 +14,8 @@ CStandinHost::CStandinHost()
       m_kEdit(m_kLog),
       m_kImages(m_kLog),
       m_kCharacter(m_kScene, m_kLog),
-      m_kModalDriver(m_kLog)
+      m_kModalDriver(m_kLog),
+      m_kReturnListener(m_kEventSender)
 {
     m_pMainWindow->setObjectName("FigmoraMainWindow");
 }
@@ -124,6 +125,11 @@ void CStandinHost::ChangeObjectData(QV::CBaseEvent* pEvent)
 void CStandinHost::RequestExpressionGoZ()
 {
     emit m_kFigmoraEventSender.ExpressionGoZBrushDialog();
+}
+
+bool CStandinHost::ListenForGoZReturns(const QString& strSocketName)
+{
+    return m_kReturnListener.Listen(strSocketName);
 }
 
 } // namespace standin

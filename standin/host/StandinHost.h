@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/GoZReturnListener.h"
 #include "host/HostCallLog.h"
 #include "host/HostScene.h"
 #include "host/ModalDialogDriver.h"
@@ -56,6 +57,9 @@ public:
     void Stop();
     void ChangeObjectData(QV::CBaseEvent* pEvent);
     void RequestExpressionGoZ();
+    // Listens for the GoZ program's report that GoZ data came back, which the host
+    // answers with GoZDataUpdated. False when the local socket cannot be opened.
+    bool ListenForGoZReturns(const QString& strSocketName);
 
     CHostScene& GetScene() { return m_kScene; }
     CHostCallLog& GetLog() { return m_kLog; }
@@ -87,6 +91,7 @@ private:
     CStandinEmptyServices m_kEmptyServices;
     CStandinCharacter m_kCharacter;
     CModalDialogDriver m_kModalDriver;
+    CGoZReturnListener m_kReturnListener;
 };
 
 } // namespace standin
