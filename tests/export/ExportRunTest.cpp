@@ -1,10 +1,10 @@
 #include "ExportFixture.h"
 
 #include "export/FGToZBrushDlg.h"
+#include "export/GozActionTexts.h"
 #include "import/ZBrushToFG.h"
 
-#include "host/HostImage.h"
-#include "host/HostMaterial.h"
+#include "host/TexturedProp.h"
 
 #include "win32/RegistryStore.h"
 
@@ -43,7 +43,10 @@ protected:
     {
         ExportHostTest::SetUp();
         ::unsetenv("public");
-        ASSERT_TRUE(QResource::registerResource(QVGOZ_PLUGIN_DIR "QVGoZBrush.rcc"));
+        static const bool s_bRegistered = QResource::registerResource(QVGOZ_PLUGIN_DIR "QVGoZBrush.rcc");
+        ASSERT_TRUE(s_bRegistered);
+        (void)g_kGozActionNames.RemoveAll();
+        (void)g_kGozActionInfoTexts.RemoveAll();
         Write(kApplicationFolder + L"GoZ_Info.txt", "GOZ_OBJECT_LIST = GoZ_ObjectList.txt\n"
                                                     "MAKEOBJECTPATH_COMMAND = GoZMakeObjectPath.exe\n"
                                                     "GOZBRUSH_COMMAND = GoZBrushToFG.exe\n");
@@ -73,21 +76,14 @@ protected:
     void TearDown() override
     {
         m_pDialog.reset();
-        QResource::unregisterResource(QVGOZ_PLUGIN_DIR "QVGoZBrush.rcc");
         ExportHostTest::TearDown();
     }
 
-    // A textured quad prop and its Create record (one handle), or a record of the
-    // handles given.
+    // A textured quad prop (tile 1001); its records are added with AddRecord.
     standin::CHostObject* AddProp(const std::wstring& strName)
     {
         standin::CHostObject* pProp = m_kHost.GetScene().CreateObject(strName, 3, QV::ENodeType(3));
-        pProp->m_kMesh = standin::MakeQuadMesh(strName);
-        auto* pMaterial = new standin::CHostMaterial(strName + L"_Mat");
-        pMaterial->m_kUvIslands = {{{0.5f, 0.5f, 0.0f}}};
-        pMaterial->m_pDiffuse = new standin::CHostImage("diffuse", standin::MakeSolidImage(4, 4, qRgb(90, 60, 30)), &Log());
-        pMaterial->m_pNormal = new standin::CHostImage("normal", standin::MakeSolidImage(4, 4, qRgb(128, 128, 255)), &Log());
-        pProp->m_kMaterials.emplace_back(pMaterial);
+        standin::AddTexturedQuad(*pProp, &Log());
         return pProp;
     }
     void AddRecord(std::initializer_list<standin::CHostObject*> kHandles, EGozExportAction eAction = EGozExportAction::Create)

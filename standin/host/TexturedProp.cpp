@@ -1,0 +1,22 @@
+#include "host/TexturedProp.h"
+
+#include "host/HostImage.h"
+
+namespace standin {
+
+void AddTexturedQuad(CHostObject& kObject, CHostCallLog* pLog, int nImageSize)
+{
+    kObject.m_kMesh = MakeQuadMesh(kObject.m_strName);
+    auto* pMaterial = new CHostMaterial(kObject.m_strName + L"_Mat");
+    pMaterial->m_kUvIslands = {{{0.5f, 0.5f, 0.0f}}};
+    const QString strName = QString::fromStdWString(kObject.m_strName);
+    pMaterial->m_pDiffuse =
+        new CHostImage(strName + " diffuse", MakeSolidImage(nImageSize, nImageSize, qRgb(90, 60, 30)), pLog);
+    QImage kNormal = MakeSolidImage(nImageSize, nImageSize, qRgb(128, 128, 255));
+    for (int x = 0; x < nImageSize; ++x)
+        kNormal.setPixel(x, 0, qRgb(128 + x * 100 / nImageSize, 128, 255));
+    pMaterial->m_pNormal = new CHostImage(strName + " normal", kNormal, pLog);
+    kObject.m_kMaterials.emplace_back(pMaterial);
+}
+
+} // namespace standin
