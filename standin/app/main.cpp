@@ -1,7 +1,10 @@
 // figmora-standin <plug-in folder>/
 // Plays the host: loads the GoZ plug-in from its folder headless, initialises it,
-// lists the menus, tool bars and actions it built, then walks through a few
-// selections and host events and shows how the two GoZ actions react.
+// lists the menus, tool bars and actions it built, walks through a few selections and
+// host events and shows how the two GoZ actions react, then sends two props to the
+// stand-in ZBrush through the export dialog and waits until GoZ data comes back.
+
+#include "ExportRoundTrip.h"
 
 #include "host/PluginLibrary.h"
 #include "host/StandinHost.h"
@@ -95,6 +98,7 @@ void Step(const CActions& kActions, const QString& strWhat, const std::function<
 
 int Run(const QString& strPluginFolder)
 {
+    const standin::CExportMachine kMachine;
     standin::CStandinHost kHost;
     standin::CHostScene& kScene = kHost.GetScene();
     kScene.m_kSupportedGenerations = {L"G3", L"G3Plus"};
@@ -105,6 +109,7 @@ int Run(const QString& strPluginFolder)
     kScene.CreateObject(L"Kaylee_Teeth", 1, QV::ENodeType::Teeth37, pCharacter);
     standin::CHostObject* pOldCharacter = kScene.CreateCharacter(L"Oldie", L"G1");
     standin::CHostObject* pProp = kScene.CreateObject(L"Chair", 3, QV::ENodeType(3));
+    standin::CHostObject* pTable = kScene.CreateObject(L"Table", 3, QV::ENodeType(3));
     standin::CHostObject* pLight = kScene.CreateObject(L"Sun", 5, QV::ENodeType(7));
     pLight->m_bGoZSupported = false;
     kScene.m_pCurrentAvatar = pCharacter;
@@ -149,8 +154,10 @@ int Run(const QString& strPluginFolder)
             kSelected << QString::fromStdWString(pObject->m_strName);
         Out() << "      the plug-in selected: " << kSelected.join(", ") << "\n";
     });
-    Out().flush();
-    return 0;
+    pCharacter->m_bEditingExpression = false;
+
+    Out() << "The export half of the round trip:\n";
+    return standin::RunExportHalf(kHost, kMachine, kActions.pGoZ, {pProp, pTable}, Out());
 }
 
 } // namespace
