@@ -15,19 +15,6 @@ CHostImage::CHostImage(QString strName, QImage kImage, CHostCallLog* pLog)
 
 CHostImage::~CHostImage() = default;
 
-int32_t CHostImage::AddRef()
-{
-    return ++m_nRefCount;
-}
-
-int32_t CHostImage::Release()
-{
-    const int32_t nCount = --m_nRefCount;
-    if (nCount == 0)
-        delete this;
-    return nCount;
-}
-
 IGozImage* CHostImage::GetImage()
 {
     return this;

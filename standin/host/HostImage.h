@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/HostRefCounted.h"
 #include "host/HostCallLog.h"
 
 #include "Quorvane/GozImage.h"
@@ -15,14 +16,11 @@ namespace standin {
 // as a real PNG file. It is also the texture handle of itself. Created with no
 // reference; deleted when the last one is released. Saves are recorded in the log
 // given (may be null).
-class CHostImage : public IGozImage
+class CHostImage : public CHostRefCounted<IGozImage>
 {
 public:
     CHostImage(QString strName, QImage kImage, CHostCallLog* pLog);
     ~CHostImage() override;
-
-    int32_t AddRef() override;
-    int32_t Release() override;
 
     IGozImage* GetImage() override;
     KT::CHandle* GetHandle() override;
@@ -43,7 +41,6 @@ public:
 
 private:
     CHostCallLog* m_pLog;
-    int32_t m_nRefCount = 0;
 };
 
 // A plain image of the given size and colour.

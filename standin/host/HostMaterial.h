@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/HostRefCounted.h"
 #include "host/HostImage.h"
 
 #include "foundation/Handle.h"
@@ -15,14 +16,11 @@ namespace standin {
 // One material of a stand-in object, handed to the plug-in as the material handle:
 // its UV islands (what the UV-range query answers), its tile index and its diffuse
 // and normal channel images.
-class CHostMaterial : public KT::CHandle
+class CHostMaterial : public CHostRefCounted<KT::CHandle>
 {
 public:
     explicit CHostMaterial(std::wstring strName);
     ~CHostMaterial() override;
-
-    int32_t AddRef() override;
-    int32_t Release() override;
 
     std::wstring m_strName;
     std::vector<std::vector<KT::CVector3<float>>> m_kUvIslands;
@@ -33,9 +31,6 @@ public:
     bool m_bNormalMap = true;
     // What Material()->GetChannelTexture answers.
     bool m_bChannelTexture = false;
-
-private:
-    int32_t m_nRefCount = 0;
 };
 
 } // namespace standin

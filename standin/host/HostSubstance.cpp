@@ -9,38 +9,12 @@ CHostSubstanceArchive::CHostSubstanceArchive(std::wstring strPath) : m_strPath(s
 
 CHostSubstanceArchive::~CHostSubstanceArchive() = default;
 
-int32_t CHostSubstanceArchive::AddRef()
-{
-    return ++m_nRefCount;
-}
-
-int32_t CHostSubstanceArchive::Release()
-{
-    const int32_t nCount = --m_nRefCount;
-    if (nCount == 0)
-        delete this;
-    return nCount;
-}
-
 CHostSubstanceGraph::CHostSubstanceGraph(CSubstanceInputs kInputs, CHostCallLog& kLog)
     : m_kInputs(std::move(kInputs)), m_kLog(kLog)
 {
 }
 
 CHostSubstanceGraph::~CHostSubstanceGraph() = default;
-
-int32_t CHostSubstanceGraph::AddRef()
-{
-    return ++m_nRefCount;
-}
-
-int32_t CHostSubstanceGraph::Release()
-{
-    const int32_t nCount = --m_nRefCount;
-    if (nCount == 0)
-        delete this;
-    return nCount;
-}
 
 KT::Result CHostSubstanceGraph::Initialize()
 {

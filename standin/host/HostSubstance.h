@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/HostRefCounted.h"
 #include "host/HostCallLog.h"
 #include "host/HostImage.h"
 
@@ -14,19 +15,13 @@
 namespace standin {
 
 // A loaded Substance archive of the stand-in host (its path only).
-class CHostSubstanceArchive : public KT::CHandle
+class CHostSubstanceArchive : public CHostRefCounted<KT::CHandle>
 {
 public:
     explicit CHostSubstanceArchive(std::wstring strPath);
     ~CHostSubstanceArchive() override;
 
-    int32_t AddRef() override;
-    int32_t Release() override;
-
     std::wstring m_strPath;
-
-private:
-    int32_t m_nRefCount = 0;
 };
 
 // The inputs a stand-in graph offers: (id, identifier) pairs in order.
@@ -40,14 +35,11 @@ struct CSubstanceInputs
 // x slope (red channel) along each row and scales the result to grey levels 0..255
 // over the whole image; the output has the size set before rendering. Every call is
 // recorded.
-class CHostSubstanceGraph : public ISubstanceGraph
+class CHostSubstanceGraph : public CHostRefCounted<ISubstanceGraph>
 {
 public:
     CHostSubstanceGraph(CSubstanceInputs kInputs, CHostCallLog& kLog);
     ~CHostSubstanceGraph() override;
-
-    int32_t AddRef() override;
-    int32_t Release() override;
 
     KT::Result Initialize() override;
     KT::Result GetParameterInputIds(KT::CArrayList<int32_t>& kIds) override;
@@ -69,7 +61,6 @@ private:
     int32_t m_nOutputSize = 0;
     QImage m_kInput;
     CRefPtr<CHostImage> m_pOutput;
-    int32_t m_nRefCount = 0;
 };
 
 // The height image of a normal image at the given edge length (see above).
