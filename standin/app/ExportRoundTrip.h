@@ -1,10 +1,10 @@
 #pragma once
 
-#include "zbrush/ZBrushFixture.h"
+#include "zbrush/ExportMachine.h"
 
-#include <QString>
-#include <QTemporaryDir>
 #include <QTextStream>
+
+#include <vector>
 
 class QAction;
 
@@ -16,29 +16,6 @@ namespace standin {
 
 class CHostObject;
 class CStandinHost;
-
-// The machine the export half of the round trip runs on: a fresh drive root with
-// ZBrush 2023 (the stand-in ZBrush.exe) registered, installed and set as GoZ's ZBrush,
-// GoZ's own folder, the host program's registry value, and the settings that the
-// plug-in module's registry, the stand-in programs' run log and the GoZ return socket
-// read. Everything is put back on destruction. Made before the plug-in loads.
-class CExportMachine
-{
-public:
-    CExportMachine();
-    ~CExportMachine();
-    CExportMachine(const CExportMachine&) = delete;
-    CExportMachine& operator=(const CExportMachine&) = delete;
-
-    const QString& GetSocketName() const { return m_strSocket; }
-    // The lines of the stand-in programs' run log.
-    QStringList GetRuns() const;
-
-private:
-    CZBrushFixture m_kMachine;
-    QTemporaryDir m_kFiles;
-    QString m_strSocket;
-};
 
 // Sends the props to the stand-in ZBrush the way a user does: selects them, triggers
 // the GoZ action, takes the offered ZBrush version for the package and presses GoZ in

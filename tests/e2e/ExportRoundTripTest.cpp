@@ -9,37 +9,30 @@
 #include "host/SceneDescription.h"
 #include "host/StandinHost.h"
 #include "host/TexturedProp.h"
+#include "zbrush/ExportMachine.h"
 #include "zbrush/ZBrushFixture.h"
-
-#include "win32/PathMapper.h"
-#include "win32/RegistryStore.h"
 
 #include "QVPluginQt/EventSender.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace {
 
-const std::wstring kZBrushFolder = L"C:\\Program Files\\Maxon ZBrush 2023";
-const std::wstring kExchange = L"C:\\Users\\Public\\Documents\\ZBrushData2023\\Temp\\FGGoZ";
-const std::wstring kProject = L"C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\";
+const std::wstring kExchange = standin::CExportMachine::kExchange;
+const std::wstring kProject = standin::CExportMachine::kProject;
 
 QString Native(const std::wstring& strPath)
 {
-    return QString::fromStdString(win32::MapPath(strPath));
+    return standin::CExportMachine::Native(strPath);
 }
 
 bool Exists(const std::wstring& strPath)
@@ -50,37 +43,6 @@ bool Exists(const std::wstring& strPath)
 class ExportRoundTripTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_kRunLogFolder.isValid());
-        m_strRunLog = m_kRunLogFolder.filePath("runs.txt");
-        m_strSocket = "qvgoz-e2e-" + QString::number(QCoreApplication::applicationPid());
-        ::setenv("QVGOZ_STANDIN_RUN_LOG", m_strRunLog.toUtf8().constData(), 1);
-        ::setenv("QVGOZ_STANDIN_HOST_SOCKET", m_strSocket.toUtf8().constData(), 1);
-        ::unsetenv("public");
-
-        m_kMachine.Register(L"SOFTWARE\\Maxon", L"ZBrush 2023", std::wstring(L"2023.1.0"), kZBrushFolder);
-        m_kMachine.InstallZBrush(kZBrushFolder);
-        m_kMachine.WriteGoZConfigFolder(kZBrushFolder);
-        standin::CZBrushFixture::WriteFile(L"C:\\Users\\Public\\Pixologic\\GoZBrush\\GoZBrushFromApp.exe", "GoZ");
-        QDir().mkpath(Native(kProject));
-        QDir().mkpath(Native(L"C:\\Users\\Public\\Documents\\ZBrushData2023\\Temp"));
-        win32::CreateRegistryKey(HKEY_LOCAL_MACHINE, win32::RegistryView::k64, L"SOFTWARE\\Kestaran\\Figmora\\4.0");
-        win32::SetRegistryString(HKEY_LOCAL_MACHINE, win32::RegistryView::k64, L"SOFTWARE\\Kestaran\\Figmora\\4.0",
-                                 L"Main Program", L"C:\\Program Files\\Kestaran\\Figmora\\Figmora.exe");
-        // The plug-in module has a registry of its own, loaded from this file.
-        const QString strRegistry = m_kRunLogFolder.filePath("registry.ini");
-        ASSERT_TRUE(win32::SaveRegistryFile(strRegistry.toStdString()));
-        ::setenv(win32::kRegistryFileSetting, strRegistry.toUtf8().constData(), 1);
-    }
-
-    void TearDown() override
-    {
-        ::unsetenv("QVGOZ_STANDIN_RUN_LOG");
-        ::unsetenv("QVGOZ_STANDIN_HOST_SOCKET");
-        ::unsetenv(win32::kRegistryFileSetting);
-    }
-
     QAction* GoZAction(QV::CPluginInterface& kPlugin)
     {
         QList<QToolBar*> kToolBars;
@@ -94,18 +56,7 @@ protected:
         return nullptr;
     }
 
-    QStringList RunLog() const
-    {
-        QFile kFile(m_strRunLog);
-        if (!kFile.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(kFile.readAll()).split('\n', Qt::SkipEmptyParts);
-    }
-
-    standin::CZBrushFixture m_kMachine;
-    QTemporaryDir m_kRunLogFolder;
-    QString m_strRunLog;
-    QString m_strSocket;
+    standin::CExportMachine m_kMachine;
 };
 
 TEST_F(ExportRoundTripTest, TheGoZButtonSendsThePropsToZBrushAndTheHostHearsBack)
@@ -117,7 +68,7 @@ TEST_F(ExportRoundTripTest, TheGoZButtonSendsThePropsToZBrushAndTheHostHearsBack
     ASSERT_TRUE(pChair && pTable);
     standin::AddTexturedQuad(*pChair, &kHost.GetLog(), 8);
     standin::AddTexturedQuad(*pTable, &kHost.GetLog(), 8);
-    ASSERT_TRUE(kHost.ListenForGoZReturns(m_strSocket));
+    ASSERT_TRUE(kHost.ListenForGoZReturns(m_kMachine.GetSocketName()));
 
     standin::CPluginLibrary kLibrary;
     ASSERT_EQ(kLibrary.Load(QVGOZ_PLUGIN_DIR), KTS_OK);
@@ -170,7 +121,7 @@ TEST_F(ExportRoundTripTest, TheGoZButtonSendsThePropsToZBrushAndTheHostHearsBack
 
     // The launches: the object-path program, ZBrush with the command script, and the GoZ
     // program that ZBrush started.
-    const QStringList kRuns = RunLog();
+    const QStringList kRuns = m_kMachine.GetRuns();
     EXPECT_TRUE(kRuns.contains("GoZMakeObjectPath.exe"));
     EXPECT_TRUE(kRuns.contains("ZBrush.exe\t" + QString(QVGOZ_PLUGIN_DIR) + "GoZCommand.zsc")) << kRuns.join("\n").toStdString();
     EXPECT_TRUE(kRuns.contains("GoZBrushToFG.exe"));
