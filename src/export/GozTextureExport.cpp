@@ -1,6 +1,6 @@
 #include "export/GozTextureExport.h"
 
-#include "export/AdoptRef.h"
+#include "foundation/AdoptRef.h"
 #include "export/BodyPartMeshNames.h"
 #include "export/NormalToHeight.h"
 

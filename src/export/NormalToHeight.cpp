@@ -1,6 +1,6 @@
 #include "export/NormalToHeight.h"
 
-#include "export/AdoptRef.h"
+#include "foundation/AdoptRef.h"
 
 #include "Quorvane/QuorvaneInterface.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/HostRefCounted.h"
+#include "host/RefCounted.h"
 #include "host/HostCallLog.h"
 
 #include "Quorvane/GozImage.h"
@@ -13,10 +13,10 @@
 namespace standin {
 
 // An image of the stand-in host: a QImage behind the host's image interface, saved
-// as a real PNG file. It is also the texture handle of itself. Created with no
-// reference; deleted when the last one is released. Saves are recorded in the log
+// as a real PNG file. It is also the texture handle of itself. Created with one
+// reference for its creator (take it over with AdoptRef). Saves are recorded in the log
 // given (may be null).
-class CHostImage : public CHostRefCounted<IGozImage>
+class CHostImage : public CRefCounted<IGozImage>
 {
 public:
     CHostImage(QString strName, QImage kImage, CHostCallLog* pLog);

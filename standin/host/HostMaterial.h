@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/HostRefCounted.h"
+#include "host/RefCounted.h"
 #include "host/HostImage.h"
 
 #include "foundation/Handle.h"
@@ -16,7 +16,7 @@ namespace standin {
 // One material of a stand-in object, handed to the plug-in as the material handle:
 // its UV islands (what the UV-range query answers), its tile index and its diffuse
 // and normal channel images.
-class CHostMaterial : public CHostRefCounted<KT::CHandle>
+class CHostMaterial : public CRefCounted<KT::CHandle>
 {
 public:
     explicit CHostMaterial(std::wstring strName);

@@ -1,9 +1,25 @@
 #include "host/HostSubstance.h"
 
+#include "foundation/AdoptRef.h"
+
 #include <algorithm>
 #include <vector>
 
 namespace standin {
+
+namespace {
+
+KT::Result AppendIds(const std::vector<std::pair<int32_t, std::string>>& kInputs, KT::CArrayList<int32_t>& kIds)
+{
+    for (const auto& kInput : kInputs) {
+        const KT::Result r = kIds.Add(kInput.first);
+        if (!KTOK(r))
+            return r;
+    }
+    return KTS_OK;
+}
+
+} // namespace
 
 CHostSubstanceArchive::CHostSubstanceArchive(std::wstring strPath) : m_strPath(std::move(strPath)) {}
 
@@ -25,12 +41,7 @@ KT::Result CHostSubstanceGraph::Initialize()
 KT::Result CHostSubstanceGraph::GetParameterInputIds(KT::CArrayList<int32_t>& kIds)
 {
     m_kLog.Record("ISubstanceGraph::GetParameterInputIds");
-    for (const auto& kInput : m_kInputs.kParameters) {
-        const KT::Result r = kIds.Add(kInput.first);
-        if (!KTOK(r))
-            return r;
-    }
-    return KTS_OK;
+    return AppendIds(m_kInputs.kParameters, kIds);
 }
 
 KT::Result CHostSubstanceGraph::GetInputDesc(int32_t nId, CNormalToHeightParams& kDesc)
@@ -58,12 +69,7 @@ KT::Result CHostSubstanceGraph::SetVectorInput(int32_t nId, float fX, float fY, 
 KT::Result CHostSubstanceGraph::GetImageInputIds(KT::CArrayList<int32_t>& kIds)
 {
     m_kLog.Record("ISubstanceGraph::GetImageInputIds");
-    for (const auto& kInput : m_kInputs.kImages) {
-        const KT::Result r = kIds.Add(kInput.first);
-        if (!KTOK(r))
-            return r;
-    }
-    return KTS_OK;
+    return AppendIds(m_kInputs.kImages, kIds);
 }
 
 KT::Result CHostSubstanceGraph::SetOutputSize(int32_t nSize, bool bWidth, bool bHeight, void* pReserved)
@@ -99,7 +105,7 @@ KT::Result CHostSubstanceGraph::Render(int32_t nFlags)
     m_kLog.Record("ISubstanceGraph::Render", {QString::number(nFlags)});
     if (m_kInput.isNull() || m_nOutputSize <= 0)
         return KTE_INVALIDDATA;
-    m_pOutput = new CHostImage("height", NormalToHeight(m_kInput, m_nOutputSize), &m_kLog);
+    m_pOutput = AdoptRef(new CHostImage("height", NormalToHeight(m_kInput, m_nOutputSize), &m_kLog));
     return KTS_OK;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/HostRefCounted.h"
+#include "host/RefCounted.h"
 #include "host/HostCallLog.h"
 #include "host/HostImage.h"
 
@@ -15,7 +15,7 @@
 namespace standin {
 
 // A loaded Substance archive of the stand-in host (its path only).
-class CHostSubstanceArchive : public CHostRefCounted<KT::CHandle>
+class CHostSubstanceArchive : public CRefCounted<KT::CHandle>
 {
 public:
     explicit CHostSubstanceArchive(std::wstring strPath);
@@ -35,7 +35,7 @@ struct CSubstanceInputs
 // x slope (red channel) along each row and scales the result to grey levels 0..255
 // over the whole image; the output has the size set before rendering. Every call is
 // recorded.
-class CHostSubstanceGraph : public CHostRefCounted<ISubstanceGraph>
+class CHostSubstanceGraph : public CRefCounted<ISubstanceGraph>
 {
 public:
     CHostSubstanceGraph(CSubstanceInputs kInputs, CHostCallLog& kLog);

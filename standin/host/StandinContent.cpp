@@ -26,7 +26,6 @@ KT::Result CStandinContent::LoadSubstanceGraph(const std::wstring& strPath, KT::
     if (!IsFileExist(strPath))
         return KTE_FILENOTFOUND;
     pArchive = new CHostSubstanceArchive(strPath);
-    pArchive->AddRef();
     return KTS_OK;
 }
 

@@ -15,7 +15,6 @@ IGozImage* CStandinImages::CreateFromImage(IGozImage* pImage)
         return nullptr;
     auto* pCopy = new CHostImage(pHostImage->m_strName + " copy", pHostImage->m_kImage, &m_kLog);
     pCopy->m_pDetailNormal = pHostImage->m_pDetailNormal;
-    pCopy->AddRef();
     return pCopy;
 }
 

@@ -68,7 +68,6 @@ ISubstanceGraph* CStandinUI::PrepareSubstance(KT::CHandle* pArchive)
         return nullptr;
     auto* pGraph = new CHostSubstanceGraph(m_kSubstanceInputs, m_kLog);
     pGraph->m_bNoOutput = m_bNoOutput;
-    pGraph->AddRef();
     return pGraph;
 }
 

@@ -6,6 +6,8 @@
 #include "host/HostImage.h"
 #include "host/HostMaterial.h"
 
+#include "foundation/AdoptRef.h"
+
 #include <QDirIterator>
 
 #include <set>
@@ -53,13 +55,15 @@ protected:
     standin::CHostMaterial* AddMaterial(standin::CHostObject* pObject, const std::wstring& strName, float fU = 0.5f,
                                         float fV = 0.5f, int32_t nTileIndex = 0)
     {
-        auto* pMaterial = new standin::CHostMaterial(strName);
+        pObject->m_kMaterials.push_back(AdoptRef(new standin::CHostMaterial(strName)));
+        standin::CHostMaterial* pMaterial = pObject->m_kMaterials.back().Get();
         pMaterial->m_kUvIslands = {{{fU, fV, 0.0f}}};
         pMaterial->m_nTileIndex = nTileIndex;
         const QString strImage = QString::fromStdWString(strName);
-        pMaterial->m_pDiffuse = new standin::CHostImage(strImage + " diffuse", standin::MakeSolidImage(4, 4, qRgb(200, 10, 10)), &Log());
-        pMaterial->m_pNormal = new standin::CHostImage(strImage + " normal", standin::MakeSolidImage(4, 4, qRgb(128, 128, 255)), &Log());
-        pObject->m_kMaterials.emplace_back(pMaterial);
+        pMaterial->m_pDiffuse =
+            AdoptRef(new standin::CHostImage(strImage + " diffuse", standin::MakeSolidImage(4, 4, qRgb(200, 10, 10)), &Log()));
+        pMaterial->m_pNormal =
+            AdoptRef(new standin::CHostImage(strImage + " normal", standin::MakeSolidImage(4, 4, qRgb(128, 128, 255)), &Log()));
         return pMaterial;
     }
 
@@ -215,9 +219,9 @@ TEST_F(CharacterTextureTest, AMissingBodyPartMaterialLeavesOnlyTheTongue)
 
 TEST_F(CharacterTextureTest, TheWrinkleDetailReplacesTheHeadsNormalImage)
 {
-    auto* pDetail = new standin::CHostImage("detail", standin::MakeSolidImage(4, 4, qRgb(10, 20, 30)), &Log());
-    m_pCharacter->m_pWrinkleTexture = new standin::CHostImage("wrinkle", standin::MakeSolidImage(4, 4, 0), &Log());
-    m_pCharacter->m_pWrinkleTexture->m_pDetailNormal = pDetail;
+    m_pCharacter->m_pWrinkleTexture = AdoptRef(new standin::CHostImage("wrinkle", standin::MakeSolidImage(4, 4, 0), &Log()));
+    m_pCharacter->m_pWrinkleTexture->m_pDetailNormal =
+        AdoptRef(new standin::CHostImage("detail", standin::MakeSolidImage(4, 4, qRgb(10, 20, 30)), &Log()));
     m_pCharacter->FindMaterial(L"Std_Skin_Head")->m_bNormalMap = false;
     ASSERT_EQ(Export(m_pCharacter, Names({L"Kaylee_FG_Base_Body"}), true), KTS_OK);
     EXPECT_EQ(QImage(Native(kDisplacement + L"\\Kaylee_FG_Base_Body_1003.png")).pixel(0, 0), qRgb(10, 20, 30));

@@ -4,6 +4,8 @@
 
 #include "host/HostImage.h"
 
+#include "foundation/AdoptRef.h"
+
 #include <QImage>
 
 namespace {
@@ -19,7 +21,7 @@ protected:
         Write(L"C:\\Plugins\\QVGoZBrush\\normal_to_height_hq.sbsar", "graph");
         QDir().mkpath(Native(L"C:\\Out"));
         m_kConverter.SetHost(&m_kHost, "C:\\Plugins\\QVGoZBrush\\");
-        m_pNormal = new standin::CHostImage("normal", standin::MakeSolidImage(8, 4, qRgb(200, 128, 255)), &Log());
+        m_pNormal = AdoptRef(new standin::CHostImage("normal", standin::MakeSolidImage(8, 4, qRgb(200, 128, 255)), &Log()));
     }
 
     CNormalToHeight m_kConverter;
