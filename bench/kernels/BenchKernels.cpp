@@ -53,12 +53,20 @@ struct Size
 };
 
 // In cache: a few tens of kilobytes. Beyond: 96 MB of vectors, a 1536 x 1536 grid
-// (about 170 MB of positions, indices and normals), 64 MB of blend pairs; the
-// last-level cache of the machines we measure on is 32 MB or less.
-const Size kSizes[] = {
-    {"in-cache", 2048, 32, 2048},
-    {"beyond-cache", 8 << 20, 1536, 8 << 20},
-};
+// (about 170 MB of positions, indices and normals), 64 MB of blend pairs, for a
+// last-level cache of up to 32 MB; scaled up with a larger one (up to 16 times), so
+// that the runs stay well beyond the largest cache this machine reports.
+std::vector<Size> Sizes()
+{
+    int largestCache = 0;
+    for (const benchmark::CPUInfo::CacheInfo& cache : benchmark::CPUInfo::Get().caches)
+        largestCache = std::max(largestCache, cache.size);
+    const double scale = std::clamp(largestCache / double(32 << 20), 1.0, 16.0);
+    return {
+        {"in-cache", 2048, 32, 2048},
+        {"beyond-cache", int(scale * (8 << 20)), int(std::sqrt(scale) * 1536), int(scale * (8 << 20))},
+    };
+}
 
 std::vector<float> RandomFloats(size_t n, float low, float high, uint32_t seed)
 {
@@ -172,7 +180,7 @@ void RegisterGroup(const std::string& group, size_t copyBytes, const std::functi
 
 void RegisterAll()
 {
-    for (const Size& size : kSizes)
+    for (const Size& size : Sizes())
     {
         const std::string suffix = std::string("/") + size.name;
 

@@ -9,8 +9,8 @@ namespace json {
 
 // Reads JSON text whose top level is one object. Refused, each with a message:
 // text that does not scan or parse, a top level that is not an object, tokens after
-// the top-level object, a member name that occurs twice in one object, and nesting
-// deeper than kMaxDepth. Strings must be valid UTF-8 (escapes are decoded to UTF-8).
+// the top-level object, a member name that occurs twice in one object, a number
+// beyond the range of a double, and nesting deeper than kMaxDepth. Strings must be valid UTF-8 (escapes are decoded to UTF-8).
 class Reader
 {
 public:

@@ -89,20 +89,19 @@ HANDLE FindFirstFileW(LPCWSTR pszPattern, WIN32_FIND_DATAW* pData)
     }
 
     const std::string strNative = MapPath(strListed);
-    DIR* pDir = ::opendir(strNative.c_str());
+    const std::unique_ptr<DIR, int (*)(DIR*)> pDir(::opendir(strNative.c_str()), &::closedir);
     if (!pDir)
     {
         SetLastError(errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
     std::vector<WIN32_FIND_DATAW> kEntries;
-    while (const dirent* pEntry = ::readdir(pDir))
+    while (const dirent* pEntry = ::readdir(pDir.get()))
     {
         const std::string strName = pEntry->d_name;
         if (strName != "." && strName != "..")
             kEntries.push_back(MakeEntry(FromUtf8(strName), strNative + "/" + strName));
     }
-    ::closedir(pDir);
     std::sort(kEntries.begin(), kEntries.end(), [](const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
         return CompareNoCase(a.cFileName, b.cFileName) < 0;
     });

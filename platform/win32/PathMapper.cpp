@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <dirent.h>
+#include <memory>
 #include <sys/stat.h>
 #include <vector>
 
@@ -43,20 +44,16 @@ std::string ResolveCase(const std::string& strFolder, const std::wstring& strCom
     const std::string strExact = ToUtf8(strComponent);
     if (Exists(Join(strFolder, strExact)))
         return strExact;
-    DIR* pDir = ::opendir(strFolder.empty() ? "." : strFolder.c_str());
+    const std::unique_ptr<DIR, int (*)(DIR*)> pDir(::opendir(strFolder.empty() ? "." : strFolder.c_str()),
+                                                   &::closedir);
     if (!pDir)
         return strExact;
-    std::string strFound = strExact;
-    while (const dirent* pEntry = ::readdir(pDir))
+    while (const dirent* pEntry = ::readdir(pDir.get()))
     {
         if (CompareNoCase(FromUtf8(pEntry->d_name), strComponent) == 0)
-        {
-            strFound = pEntry->d_name;
-            break;
-        }
+            return pEntry->d_name;
     }
-    ::closedir(pDir);
-    return strFound;
+    return strExact;
 }
 
 } // namespace

@@ -299,9 +299,10 @@ DWORD GetNamedSecurityInfoW(LPCWSTR pszName, SE_OBJECT_TYPE eType, DWORD dwInfor
     FileSecurity kSecurity;
     if (!LookupFileLocked(pszName, strKey, kSecurity))
         return ERROR_FILE_NOT_FOUND;
-    auto* pDescriptor = new Descriptor;
-    pDescriptor->strOwner = kSecurity.strOwner;
-    pDescriptor->kDacl.kEntries = kSecurity.kEntries;
+    auto pNew = std::make_unique<Descriptor>();
+    pNew->strOwner = kSecurity.strOwner;
+    pNew->kDacl.kEntries = kSecurity.kEntries;
+    Descriptor* pDescriptor = pNew.release();
     *ppDescriptor = static_cast<LocalObject*>(pDescriptor);
     if (ppOwner)
         *ppOwner = (dwInformation & OWNER_SECURITY_INFORMATION) ? pDescriptor->strOwner.data() : nullptr;

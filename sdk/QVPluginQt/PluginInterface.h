@@ -20,12 +20,11 @@ class CSectionInterface;
 
 // What the host asks of every plug-in it loads. The host calls every operation on its
 // user-interface thread; the lists handed in belong to the host, and a plug-in only
-// appends to them.
+// appends to them. Initialize opens the table: there is no virtual destructor, and the
+// host deletes a plug-in object as the QObject it is, never through this interface.
 class CPluginInterface
 {
 public:
-    virtual ~CPluginInterface() = default;
-
     // Sets the plug-in up: strPluginFolder is the folder of the plug-in's library
     // (ending in a separator), strHostArgument a text of the host's handed on
     // unchanged, pApp the host interface (kept, never owned).
@@ -43,6 +42,9 @@ public:
     virtual ECompatibleApp GetCurrentApp() = 0;
     virtual void SetCurrentApp(ECompatibleApp eApp) = 0;
     virtual KT::Result RestoreLayout() = 0;
+
+protected:
+    ~CPluginInterface() = default;
 };
 
 } // namespace QV

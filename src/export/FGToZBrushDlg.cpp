@@ -63,8 +63,7 @@ void FGToZBrushDlg::ConnectWidgets()
         m_kUi.qtConvertWrinkleDetailCheckBox->setEnabled(m_bPlusCharacterPicked && m_bWrinkleDetailAvailable &&
                                                          IsVelluxOn());
     });
-    connect(ui.qtCreateinNewLayerCheckBox, &QCheckBox::clicked, this,
-            [this](bool bChecked) { m_bCreateInNewLayer = bChecked; });
+    connect(ui.qtCreateinNewLayerCheckBox, &QCheckBox::clicked, this, &FGToZBrushDlg::OnCreateInNewLayerToggled);
     for (QCheckBox* pSplitBox : {ui.qtSkinHeadCheckBox, ui.qtSkinBodyCheckBox, ui.qtSkinArmCheckBox,
                                  ui.qtSkinLegCheckBox, ui.qtEyeSockerCheckBox, ui.qtEyewinkerCheckBox,
                                  ui.qtFingerNailsCheckBox, ui.qtToeNailsCheckBox, ui.qtMouthCheckBox,
@@ -108,7 +107,7 @@ void FGToZBrushDlg::InitActionTexts()
 }
 
 void FGToZBrushDlg::showEvent(QShowEvent* pEvent)
-{
+try {
     CPluginDialog::showEvent(pEvent);
     if (!m_pApp || !KTOK(m_rInitialize))
         return;
@@ -141,6 +140,10 @@ void FGToZBrushDlg::showEvent(QShowEvent* pEvent)
     (void)UpdateSubdivFromBaseModel();
     m_kUi.qtSubdivComboBox->setCurrentIndex(7);
     OnVelluxCheckBoxToggled();
+}
+catch (...)
+{
+    // Nothing may reach the host; the table keeps what was shown before.
 }
 
 } // namespace QV

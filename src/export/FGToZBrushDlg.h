@@ -96,6 +96,8 @@ public:
 
     // Global options.
     void ResetTemplateCheckBox(int nIndex);
+    // Keeps the state of "qtCreateinNewLayerCheckBox".
+    void OnCreateInNewLayerToggled(bool bChecked) { m_bCreateInNewLayer = bChecked; }
     void OnPolypaintComboBoxChanged(int nIndex);
     void OnNormalComboBoxChanged(int nIndex);
     void OnSubdivComboBoxChanged(int nIndex);

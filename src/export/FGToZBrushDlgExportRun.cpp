@@ -45,7 +45,7 @@ std::wstring TrName(const char* pszText, const std::wstring& strName)
 } // namespace
 
 KT::Result FGToZBrushDlg::ConfirmExportWarnings()
-{
+try {
     const QString strCaption = QStringLiteral("Vellux");
     const int32_t nButtons = IUIService::BUTTON_OK | IUIService::BUTTON_CANCEL;
     if (m_bMaterialWithoutDiffuse) {
@@ -67,6 +67,10 @@ KT::Result FGToZBrushDlg::ConfirmExportWarnings()
             return CANCELLED_AT_WARNING;
     }
     return KTS_OK;
+}
+catch (...)
+{
+    return KTE_OUTOFMEMORY;
 }
 
 KT::Result FGToZBrushDlg::RemoveLodMeshes()

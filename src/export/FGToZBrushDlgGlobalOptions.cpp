@@ -229,7 +229,7 @@ int FGToZBrushDlg::GetAutoSubdivLevel(ENodeType eType, KT::CHandle* pObject, KT:
 }
 
 KT::Result FGToZBrushDlg::UpdateSubdivFromBaseModel()
-{
+try {
     std::wstring strAvatar;
     if (!GetCurrentAvatarName(strAvatar))
         return KTE_INVALIDDATA;
@@ -251,9 +251,13 @@ KT::Result FGToZBrushDlg::UpdateSubdivFromBaseModel()
     UpdateSubdivComboBox();
     return KTS_OK;
 }
+catch (...)
+{
+    return KTE_OUTOFMEMORY;
+}
 
 KT::Result FGToZBrushDlg::UpdateRelinkDefaultPolygroupCheckBox()
-{
+try {
     QCheckBox& kBox = *m_kUi.qtRelinkDefaultPolygroupCheckBox;
     kBox.setEnabled(false);
     kBox.setChecked(false);
@@ -274,6 +278,10 @@ KT::Result FGToZBrushDlg::UpdateRelinkDefaultPolygroupCheckBox()
         break;
     }
     return KTS_OK;
+}
+catch (...)
+{
+    return KTE_OUTOFMEMORY;
 }
 
 } // namespace QV

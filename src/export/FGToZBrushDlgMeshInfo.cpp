@@ -79,7 +79,7 @@ bool Contains(const KT::CArrayList<KT::CHandle*>& kList, const KT::CHandle* pObj
 } // namespace
 
 KT::Result FGToZBrushDlg::BuildMeshInfo(const KT::CArrayList<KT::CHandle*>& kObjects, CGozExportMeshInfoList& kRecords)
-{
+try {
     IQueryService& kQuery = *m_pApp->Query();
     m_bMaterialWithoutDiffuse = false;
     for (KT::CHandle* pObject : kObjects) {
@@ -181,6 +181,10 @@ KT::Result FGToZBrushDlg::BuildMeshInfo(const KT::CArrayList<KT::CHandle*>& kObj
     }
     return KTS_OK;
 }
+catch (...)
+{
+    return KTE_OUTOFMEMORY;
+}
 
 KT::CHandle* FGToZBrushDlg::GetSingleChildMesh(KT::CHandle* pObject)
 {
@@ -196,7 +200,7 @@ KT::CHandle* FGToZBrushDlg::GetSingleChildMesh(KT::CHandle* pObject)
 
 KT::Result FGToZBrushDlg::GetGozAllMeshNameUnderObject(CGozExportMeshInfoList kRecords,
                                                       KT::CArrayList<KT::CArrayList<std::wstring>>& kNames)
-{
+try {
     for (const CGozExportMeshInfo& kRecord : kRecords) {
         KT::CArrayList<std::wstring> kRecordNames;
         if (kRecord.m_bTeethMesh) {
@@ -216,9 +220,13 @@ KT::Result FGToZBrushDlg::GetGozAllMeshNameUnderObject(CGozExportMeshInfoList kR
     }
     return KTS_OK;
 }
+catch (...)
+{
+    return KTE_OUTOFMEMORY;
+}
 
 KT::Result FGToZBrushDlg::SetGozActionInfo(CGozExportMeshInfoList& kRecords, const QStringList& kGozFiles)
-{
+try {
     KT::CArrayList<KT::CArrayList<std::wstring>> kPerRecord;
     (void)GetGozAllMeshNameUnderObject(kRecords, kPerRecord);
     std::vector<std::wstring> kNames;
@@ -279,9 +287,13 @@ KT::Result FGToZBrushDlg::SetGozActionInfo(CGozExportMeshInfoList& kRecords, con
     }
     return KTS_OK;
 }
+catch (...)
+{
+    return KTE_OUTOFMEMORY;
+}
 
 KT::Result FGToZBrushDlg::CollectExportObjects(KT::CArrayList<KT::CHandle*>& kObjects)
-{
+try {
     IQueryService& kQuery = *m_pApp->Query();
     KT::CArrayList<KT::CHandle*> kPicked;
     KT::Result r = kQuery.GetPickedObjects(kPicked, true);
@@ -339,6 +351,10 @@ KT::Result FGToZBrushDlg::CollectExportObjects(KT::CArrayList<KT::CHandle*>& kOb
     if (!KTOK(r))
         return r;
     return fnExpandFirst(5, {ENodeType(5)});
+}
+catch (...)
+{
+    return KTE_OUTOFMEMORY;
 }
 
 void FGToZBrushDlg::ReadGozProjectFiles()

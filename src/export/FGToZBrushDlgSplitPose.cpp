@@ -221,7 +221,7 @@ void FGToZBrushDlg::UpdatePoseAndSplitUi(KT::CHandle* pAvatar)
 }
 
 KT::Result FGToZBrushDlg::PrepareSplitAndPose()
-{
+try {
     CFGtoZBrushDlgUiComponent& ui = m_kUi;
     KT::CHandle* pAvatar = m_pApp->Avatar()->GetCurrentAvatar();
     KT::CHandle* pBody = pAvatar ? m_pApp->Query()->GetAvatarBody(pAvatar) : nullptr;
@@ -253,6 +253,10 @@ KT::Result FGToZBrushDlg::PrepareSplitAndPose()
     m_kTeethMeshNames = std::move(kTeethNames);
     m_ePoseOption = ePose;
     return KTS_OK;
+}
+catch (...)
+{
+    return KTE_OUTOFMEMORY;
 }
 
 } // namespace QV

@@ -115,7 +115,9 @@ bool CFileAccess::IsExist(std::wstring strPath)
 
 uint32_t CFileAccess::CopyFile(std::wstring strSource, std::wstring strTarget, bool bOverwrite)
 {
-    return CopyFileW(strSource.c_str(), strTarget.c_str(), !bOverwrite) ? ERROR_SUCCESS : GetLastError();
+    return Guarded<uint32_t>(ERROR_NOT_ENOUGH_MEMORY, [&]() -> uint32_t {
+        return CopyFileW(strSource.c_str(), strTarget.c_str(), !bOverwrite) ? ERROR_SUCCESS : GetLastError();
+    });
 }
 
 uint32_t CFileAccess::CopyFileToFolder(std::wstring strSource, std::wstring strFolder, bool bOverwrite)
@@ -198,16 +200,20 @@ uint32_t CFileAccess::CopyFolder(std::wstring strSource, std::wstring strDestina
 
 uint32_t CFileAccess::CreateFolder(std::wstring strFolder)
 {
-    if (IsPathExist(strFolder))
-        return ERROR_ALREADY_EXISTS;
-    return CreateDirectoryW(strFolder.c_str(), nullptr) ? ERROR_SUCCESS : GetLastError();
+    return Guarded<uint32_t>(ERROR_NOT_ENOUGH_MEMORY, [&]() -> uint32_t {
+        if (IsPathExist(strFolder))
+            return ERROR_ALREADY_EXISTS;
+        return CreateDirectoryW(strFolder.c_str(), nullptr) ? ERROR_SUCCESS : GetLastError();
+    });
 }
 
 uint32_t CFileAccess::RemoveFolder(std::wstring strFolder, bool bRecursive)
 {
     if (bRecursive)
         return DeleteFolderRecursive(std::move(strFolder)) == 1 ? ERROR_SUCCESS : 0xFFFFFFFFu;
-    return RemoveDirectoryW(strFolder.c_str()) ? ERROR_SUCCESS : GetLastError();
+    return Guarded<uint32_t>(ERROR_NOT_ENOUGH_MEMORY, [&]() -> uint32_t {
+        return RemoveDirectoryW(strFolder.c_str()) ? ERROR_SUCCESS : GetLastError();
+    });
 }
 
 int CFileAccess::DeleteFolderRecursive(std::wstring strFolder)
@@ -273,88 +279,95 @@ void CFileAccess::ListFiles(CArrayList<std::wstring>& kList, const std::wstring&
 
 bool CFileAccess::TakeOwnership(std::wstring strPath)
 {
-    HANDLE hToken = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY | READ_CONTROL, &hToken))
-        return false;
-    CScopeExit kClose([hToken] { CloseHandle(hToken); });
+    return Guarded(false, [&]() -> bool {
+        HANDLE hToken = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY | READ_CONTROL, &hToken))
+            return false;
+        CScopeExit kClose([hToken] { CloseHandle(hToken); });
 
-    TOKEN_PRIVILEGES kNew{};
-    kNew.PrivilegeCount = 1;
-    kNew.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-    if (!LookupPrivilegeValueW(nullptr, SE_TAKE_OWNERSHIP_NAME, &kNew.Privileges[0].Luid))
-        return false;
-    TOKEN_PRIVILEGES kPrevious{};
-    DWORD dwPreviousLength = 0;
-    SetLastError(ERROR_SUCCESS);
-    if (!AdjustTokenPrivileges(hToken, FALSE, &kNew, sizeof kPrevious, &kPrevious, &dwPreviousLength))
-        return false;
-    if (GetLastError() != ERROR_SUCCESS)
-        return false;
-    CScopeExit kRestore([&] {
-        if (kPrevious.PrivilegeCount > 0)
-            AdjustTokenPrivileges(hToken, FALSE, &kPrevious, 0, nullptr, nullptr);
+        TOKEN_PRIVILEGES kNew{};
+        kNew.PrivilegeCount = 1;
+        kNew.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+        if (!LookupPrivilegeValueW(nullptr, SE_TAKE_OWNERSHIP_NAME, &kNew.Privileges[0].Luid))
+            return false;
+        TOKEN_PRIVILEGES kPrevious{};
+        DWORD dwPreviousLength = 0;
+        SetLastError(ERROR_SUCCESS);
+        if (!AdjustTokenPrivileges(hToken, FALSE, &kNew, sizeof kPrevious, &kPrevious, &dwPreviousLength))
+            return false;
+        if (GetLastError() != ERROR_SUCCESS)
+            return false;
+        CScopeExit kRestore([&] {
+            if (kPrevious.PrivilegeCount > 0)
+                AdjustTokenPrivileges(hToken, FALSE, &kPrevious, 0, nullptr, nullptr);
+        });
+
+        alignas(TOKEN_USER) BYTE buffer[1040];
+        DWORD dwLength = 0;
+        if (!GetTokenInformation(hToken, TokenUser, buffer, sizeof buffer, &dwLength))
+            return false;
+        const auto* pUser = reinterpret_cast<const TOKEN_USER*>(buffer);
+        return SetNamedSecurityInfoW(strPath.data(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, pUser->User.Sid,
+                                     nullptr, nullptr, nullptr)
+            == ERROR_SUCCESS;
     });
-
-    alignas(TOKEN_USER) BYTE buffer[1040];
-    DWORD dwLength = 0;
-    if (!GetTokenInformation(hToken, TokenUser, buffer, sizeof buffer, &dwLength))
-        return false;
-    const auto* pUser = reinterpret_cast<const TOKEN_USER*>(buffer);
-    return SetNamedSecurityInfoW(strPath.data(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, pUser->User.Sid, nullptr,
-                                 nullptr, nullptr)
-        == ERROR_SUCCESS;
 }
 
 bool CFileAccess::GrantAccess(std::wstring strPath, std::wstring strAccount, uint32_t nAccessMask)
 {
-    alignas(DWORD) BYTE sid[2048];
-    DWORD cbSid = sizeof sid;
-    wchar_t szDomain[512];
-    DWORD cchDomain = 512;
-    SID_NAME_USE eUse = SidTypeUser;
-    if (!LookupAccountNameW(nullptr, strAccount.c_str(), sid, &cbSid, szDomain, &cchDomain, &eUse))
-        return false;
+    return Guarded(false, [&]() -> bool {
+        alignas(DWORD) BYTE sid[2048];
+        DWORD cbSid = sizeof sid;
+        wchar_t szDomain[512];
+        DWORD cchDomain = 512;
+        SID_NAME_USE eUse = SidTypeUser;
+        if (!LookupAccountNameW(nullptr, strAccount.c_str(), sid, &cbSid, szDomain, &cchDomain, &eUse))
+            return false;
 
-    PACL pOldAcl = nullptr;
-    PSECURITY_DESCRIPTOR pDescriptor = nullptr;
-    if (GetNamedSecurityInfoW(strPath.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &pOldAcl,
-                              nullptr, &pDescriptor)
-        != ERROR_SUCCESS)
-        return false;
-    CScopeExit kFreeDescriptor([pDescriptor] { LocalFree(pDescriptor); });
+        PACL pOldAcl = nullptr;
+        PSECURITY_DESCRIPTOR pDescriptor = nullptr;
+        if (GetNamedSecurityInfoW(strPath.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                  &pOldAcl, nullptr, &pDescriptor)
+            != ERROR_SUCCESS)
+            return false;
+        CScopeExit kFreeDescriptor([pDescriptor] { LocalFree(pDescriptor); });
 
-    EXPLICIT_ACCESS_W kAccess{};
-    kAccess.grfAccessPermissions = nAccessMask;
-    kAccess.grfAccessMode = GRANT_ACCESS;
-    kAccess.grfInheritance = NO_INHERITANCE;
-    kAccess.Trustee.TrusteeForm = TRUSTEE_IS_SID;
-    kAccess.Trustee.TrusteeType = TRUSTEE_IS_USER;
-    kAccess.Trustee.ptstrName = reinterpret_cast<LPWSTR>(sid);
-    PACL pNewAcl = nullptr;
-    if (SetEntriesInAclW(1, &kAccess, pOldAcl, &pNewAcl) != ERROR_SUCCESS)
-        return false;
-    CScopeExit kFreeAcl([pNewAcl] { LocalFree(pNewAcl); });
-    return SetNamedSecurityInfoW(strPath.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, pNewAcl,
-                                 nullptr)
-        == ERROR_SUCCESS;
+        EXPLICIT_ACCESS_W kAccess{};
+        kAccess.grfAccessPermissions = nAccessMask;
+        kAccess.grfAccessMode = GRANT_ACCESS;
+        kAccess.grfInheritance = NO_INHERITANCE;
+        kAccess.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+        kAccess.Trustee.TrusteeType = TRUSTEE_IS_USER;
+        kAccess.Trustee.ptstrName = reinterpret_cast<LPWSTR>(sid);
+        PACL pNewAcl = nullptr;
+        if (SetEntriesInAclW(1, &kAccess, pOldAcl, &pNewAcl) != ERROR_SUCCESS)
+            return false;
+        CScopeExit kFreeAcl([pNewAcl] { LocalFree(pNewAcl); });
+        return SetNamedSecurityInfoW(strPath.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                     pNewAcl, nullptr)
+            == ERROR_SUCCESS;
+    });
 }
 
 bool CFileAccess::EnablePrivilege(HANDLE hToken, std::wstring strName, bool bDisableAll, uint32_t nAttributes)
 {
-    if (bDisableAll)
-    {
+    return Guarded(false, [&]() -> bool {
+        if (bDisableAll)
+        {
+            SetLastError(ERROR_SUCCESS);
+            return AdjustTokenPrivileges(hToken, TRUE, nullptr, 0, nullptr, nullptr)
+                && GetLastError() == ERROR_SUCCESS;
+        }
+        if (strName.empty())
+            return false;
+        TOKEN_PRIVILEGES kNew{};
+        kNew.PrivilegeCount = 1;
+        kNew.Privileges[0].Attributes = nAttributes;
+        if (!LookupPrivilegeValueW(nullptr, strName.c_str(), &kNew.Privileges[0].Luid))
+            return false;
         SetLastError(ERROR_SUCCESS);
-        return AdjustTokenPrivileges(hToken, TRUE, nullptr, 0, nullptr, nullptr) && GetLastError() == ERROR_SUCCESS;
-    }
-    if (strName.empty())
-        return false;
-    TOKEN_PRIVILEGES kNew{};
-    kNew.PrivilegeCount = 1;
-    kNew.Privileges[0].Attributes = nAttributes;
-    if (!LookupPrivilegeValueW(nullptr, strName.c_str(), &kNew.Privileges[0].Luid))
-        return false;
-    SetLastError(ERROR_SUCCESS);
-    return AdjustTokenPrivileges(hToken, FALSE, &kNew, 0, nullptr, nullptr) && GetLastError() == ERROR_SUCCESS;
+        return AdjustTokenPrivileges(hToken, FALSE, &kNew, 0, nullptr, nullptr) && GetLastError() == ERROR_SUCCESS;
+    });
 }
 
 } // namespace KT

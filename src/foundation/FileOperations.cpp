@@ -121,9 +121,9 @@ KT::Result CreateFolderPath(std::wstring strPath)
 
 bool DeleteFile(const std::wstring& strPath, bool bToRecycleBin)
 {
-    if (!bToRecycleBin)
-        return DeleteFileW(strPath.c_str()) != FALSE;
     try {
+        if (!bToRecycleBin)
+            return DeleteFileW(strPath.c_str()) != FALSE;
         // The path followed by two NULs, as the shell expects its list of paths.
         std::vector<wchar_t> kFrom(strPath.begin(), strPath.end());
         kFrom.resize(kFrom.size() + 2, L'\0');
@@ -148,8 +148,11 @@ KT::Result WriteBufferToFile(std::wstring strPath, const void* pBuffer, size_t n
     if (!pBuffer && nBytes != 0)
         return KTE_INVALIDARG;
     FILE* pFile = nullptr;
-    if (_wfopen_s(&pFile, strPath.c_str(), L"wb") != 0 || !pFile)
-        return KTE_IOFAIL;
+    const KT::Result r = Guarded([&] {
+        return _wfopen_s(&pFile, strPath.c_str(), L"wb") != 0 || !pFile ? KTE_IOFAIL : KTS_OK;
+    });
+    if (!KTOK(r))
+        return r;
     const size_t nWritten = nBytes ? std::fwrite(pBuffer, 1, nBytes, pFile) : 0;
     const bool bClosed = std::fclose(pFile) == 0;
     return nWritten == nBytes && bClosed ? KTS_OK : KTE_IOFAIL;

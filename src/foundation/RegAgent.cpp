@@ -38,16 +38,23 @@ Result CRegAgent::QueryValue(std::wstring strName, uint32_t* pType, void* pData,
     if (strName.empty())
         return KTE_INVALIDARG;
     HKEY hKey = nullptr;
-    for (const REGSAM* pAccess = ViewAttempts(m_nViewMode); *pAccess && !hKey; ++pAccess)
-    {
-        if (RegOpenKeyExW(m_hRootKey, m_strSubKey.c_str(), 0, *pAccess, &hKey) != ERROR_SUCCESS)
-            hKey = nullptr;
+    try {
+        for (const REGSAM* pAccess = ViewAttempts(m_nViewMode); *pAccess && !hKey; ++pAccess)
+        {
+            if (RegOpenKeyExW(m_hRootKey, m_strSubKey.c_str(), 0, *pAccess, &hKey) != ERROR_SUCCESS)
+                hKey = nullptr;
+        }
+        if (!hKey)
+            return KTE_IOFAIL;
+        const LSTATUS nStatus =
+            RegQueryValueExW(hKey, strName.c_str(), nullptr, pType, static_cast<BYTE*>(pData), pcbData);
+        RegCloseKey(hKey);
+        return nStatus == ERROR_SUCCESS ? KTS_OK : KTE_IOFAIL;
+    } catch (...) {
+        if (hKey)
+            RegCloseKey(hKey);
+        return KTE_OUTOFMEMORY;
     }
-    if (!hKey)
-        return KTE_IOFAIL;
-    const LSTATUS nStatus = RegQueryValueExW(hKey, strName.c_str(), nullptr, pType, static_cast<BYTE*>(pData), pcbData);
-    RegCloseKey(hKey);
-    return nStatus == ERROR_SUCCESS ? KTS_OK : KTE_IOFAIL;
 }
 
 Result CRegAgent::GetStringValue(std::wstring strName, std::wstring& strValue)

@@ -24,7 +24,8 @@ public:
     // the type and the size in bytes go in from and out to *pType and *pcbData, the
     // data to pData; each pointer may be null. KTE_INVALIDARG for an empty name
     // (nothing is opened); KTE_IOFAIL when no view has the key, the value is missing
-    // or the buffer is too small (*pcbData then holds the size needed); else KTS_OK.
+    // or the buffer is too small (*pcbData then holds the size needed); KTE_OUTOFMEMORY;
+    // else KTS_OK.
     Result QueryValue(std::wstring strName, uint32_t* pType, void* pData, uint32_t* pcbData);
 
     // Reads a REG_SZ value: the text up to its first NUL or the end of the data.

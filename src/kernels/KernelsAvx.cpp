@@ -21,7 +21,12 @@ struct Avx
     static Float Sqrt(Float v) { return _mm256_sqrt_ps(v); }
     static Float PositiveLanes(Float v) { return _mm256_cmp_ps(_mm256_setzero_ps(), v, _CMP_LT_OQ); }
     static int MaskBits(Float mask) { return _mm256_movemask_ps(mask); }
-    static Float Select(Float mask, Float a, Float b) { return _mm256_blendv_ps(b, a, mask); }
+    // Bitwise: GCC turns a blendv on a compare into a sign test of 256-bit integers,
+    // which AVX lacks, and splits it into one branch per lane.
+    static Float Select(Float mask, Float a, Float b)
+    {
+        return _mm256_or_ps(_mm256_and_ps(mask, a), _mm256_andnot_ps(mask, b));
+    }
     static Float LaneMask(int active)
     {
         const Float lanes = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7);

@@ -81,7 +81,7 @@ KT::Result Deploy(const QString& strPluginFolder, const QString& strPixologicFol
 
     const QString strTargetFolder = strPixologicFolder + QStringLiteral("GoZApps/Figmora/");
     const QString strSourceFolder = strPluginFolder + QStringLiteral("Figmora/");
-    if (!QFileInfo::exists(Native(strTargetFolder)) && !QDir().mkpath(Native(strTargetFolder)))
+    if (!QFileInfo(Native(strTargetFolder)).isDir() && !QDir().mkpath(Native(strTargetFolder)))
     {
         ShowMessage(pMessageHost, QObject::tr("[QVGoZBursh] Fail to create dir"));
         return KTE_FAIL;

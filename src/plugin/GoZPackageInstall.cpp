@@ -38,11 +38,11 @@ bool IsSupported(const std::wstring& strVersion, const GoZVersionInfo& kPackage)
     return nYear >= kPackage.MinZBrushVersion && nYear <= kPackage.MaxZBrushVersion;
 }
 
-// Asks the user to close a running ZBrush until it is closed. False when the answer
-// is anything but Yes.
+// Asks the user to close the running ZBrush, and again after each Yes while it still
+// runs. False when the answer is anything but Yes.
 bool WaitForZBrushClosed(QV::CQuorvaneInterface* pApp)
 {
-    while (IsProcessRunning(kZBrushProgram))
+    do
     {
         const int32_t nAnswer = pApp->UI()->MessageBox(
             QObject::tr("[QVGOZBursh] Going to install Vellux to ZBrush.\n Please close ZBrush to continue installation."),
@@ -50,7 +50,7 @@ bool WaitForZBrushClosed(QV::CQuorvaneInterface* pApp)
             QV::IUIService::BUTTON_YES | QV::IUIService::BUTTON_NO, QV::IUIService::BUTTON_YES, QString());
         if (nAnswer != QV::IUIService::BUTTON_YES)
             return false;
-    }
+    } while (IsProcessRunning(kZBrushProgram));
     return true;
 }
 

@@ -2,27 +2,33 @@
 
 #include "zbrush/ExportMachine.h"
 
+#include <QEventLoop>
 #include <QTextStream>
-
-#include <vector>
-
-class QAction;
-
-namespace QV {
-class CPluginInterface;
-}
 
 namespace standin {
 
-class CHostObject;
 class CStandinHost;
 
-// Sends the props to the stand-in ZBrush the way a user does: selects them, triggers
-// the GoZ action, takes the offered ZBrush version for the package and presses GoZ in
-// the export dialog; then waits (up to 20 s) until the host hears that GoZ data came
-// back, and prints the exchange folders, the launches and what ZBrush returned. 0 when
-// GoZ data came back, 1 otherwise.
-int RunExportHalf(CStandinHost& kHost, const CExportMachine& kMachine, QAction* pGoZ,
-                  const std::vector<CHostObject*>& kProps, QTextStream& kOut);
+// Waits for the end of the export half of the round trip: listens, from construction
+// on, for the GoZ program's report that GoZ data came back.
+class CGoZReturnWait
+{
+public:
+    CGoZReturnWait(CStandinHost& kHost, const CExportMachine& kMachine);
+
+    // Whether the socket is open.
+    bool IsListening() const { return m_bListening; }
+    // True once the host emitted GoZ-data-updated, waiting up to nMilliseconds.
+    bool Wait(int nMilliseconds);
+
+private:
+    QEventLoop m_kLoop;
+    bool m_bListening = false;
+    bool m_bReturned = false;
+};
+
+// Prints the exchange folder of the export, the programs started and how far the
+// stand-in ZBrush moved the first vertex of each mesh it returned.
+void PrintExportResult(const CExportMachine& kMachine, QTextStream& kOut);
 
 } // namespace standin

@@ -1,9 +1,13 @@
 // figmora-standin <plug-in folder>/
 // Plays the host: loads the GoZ plug-in from its folder headless, initialises it,
-// lists the menus, tool bars and actions it built, walks through a few selections and
-// host events and shows how the two GoZ actions react, then sends two props to the
-// stand-in ZBrush through the export dialog and waits until GoZ data comes back.
+// lists the menus, tool bars and actions it built, then walks through a few
+// selections and host events and shows how the two GoZ actions react. Last it opens
+// the export dialog through the GoZ action on the sample scene of SampleScene.json
+// (or of the second argument), prints its rows and presses GoZ: the export runs, the
+// stand-in ZBrush sculpts and returns, and the program waits until the host hears
+// that GoZ data came back, then prints the exchange folder and the programs started.
 
+#include "ExportDialogJob.h"
 #include "ExportRoundTrip.h"
 
 #include "host/PluginLibrary.h"
@@ -96,9 +100,13 @@ void Step(const CActions& kActions, const QString& strWhat, const std::function<
                       kActions.pExpressionGoZ && kActions.pExpressionGoZ->isEnabled() ? "enabled" : "disabled");
 }
 
-int Run(const QString& strPluginFolder)
+int Run(const QString& strPluginFolder, const QString& strScenePath)
 {
     const standin::CExportMachine kMachine;
+    // What an earlier round trip left: the vase's GoZ file and the object list naming it.
+    standin::CZBrushFixture::WriteFile(standin::CExportMachine::kProject + std::wstring(L"Vase.GoZ"), "GoZ mesh");
+    standin::CZBrushFixture::WriteFile(L"C:\\Users\\Public\\Pixologic\\GoZApps\\Figmora\\GoZ_ObjectList.txt",
+                                       "C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Vase\n");
     standin::CStandinHost kHost;
     standin::CHostScene& kScene = kHost.GetScene();
     kScene.m_kSupportedGenerations = {L"G3", L"G3Plus"};
@@ -109,7 +117,6 @@ int Run(const QString& strPluginFolder)
     kScene.CreateObject(L"Kaylee_Teeth", 1, QV::ENodeType::Teeth37, pCharacter);
     standin::CHostObject* pOldCharacter = kScene.CreateCharacter(L"Oldie", L"G1");
     standin::CHostObject* pProp = kScene.CreateObject(L"Chair", 3, QV::ENodeType(3));
-    standin::CHostObject* pTable = kScene.CreateObject(L"Table", 3, QV::ENodeType(3));
     standin::CHostObject* pLight = kScene.CreateObject(L"Sun", 5, QV::ENodeType(7));
     pLight->m_bGoZSupported = false;
     kScene.m_pCurrentAvatar = pCharacter;
@@ -154,10 +161,12 @@ int Run(const QString& strPluginFolder)
             kSelected << QString::fromStdWString(pObject->m_strName);
         Out() << "      the plug-in selected: " << kSelected.join(", ") << "\n";
     });
-    pCharacter->m_bEditingExpression = false;
-
-    Out() << "The export half of the round trip:\n";
-    return standin::RunExportHalf(kHost, kMachine, kActions.pGoZ, {pProp, pTable}, Out());
+    standin::CGoZReturnWait kReturn(kHost, kMachine);
+    const bool bShown = standin::RunExportDialogJob(kHost, strScenePath, [&] { kActions.pGoZ->trigger(); }, Out());
+    const bool bReturned = bShown && kReturn.Wait(20000);
+    Out() << "  GoZ data came back: " << (bReturned ? "yes" : "no") << "\n";
+    standin::PrintExportResult(kMachine, Out());
+    return bReturned ? 0 : 1;
 }
 
 } // namespace
@@ -166,11 +175,11 @@ int main(int argc, char** argv)
 {
     QApplication kApp(argc, argv);
     if (argc < 2) {
-        QTextStream(stderr) << "usage: figmora-standin <plug-in folder>/\n";
+        QTextStream(stderr) << "usage: figmora-standin <plug-in folder>/ [scene.json]\n";
         return 2;
     }
     QString strFolder = QDir::fromNativeSeparators(QString::fromLocal8Bit(argv[1]));
     if (!strFolder.endsWith('/'))
         strFolder += '/';
-    return Run(strFolder);
+    return Run(strFolder, argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QVGOZ_SAMPLE_SCENE));
 }

@@ -119,6 +119,21 @@ TEST(KTJson, ReadIntArray)
     EXPECT_TRUE(Ints(kDocument, "e").empty());
 }
 
+TEST(KTJson, NumbersBeyondTheRangeOfDoubleAndInt)
+{
+    // Numbers that overflow a double are refused by the reader; the others read, and
+    // the integer read clamps them to the int range.
+    for (const char* pszNumber : {"1e400", "-1e400"}) {
+        SCOPED_TRACE(pszNumber);
+        KT::CKTJson kDocument;
+        EXPECT_EQ(KTE_INVALIDDATA, kDocument.ParseString(std::string("{\"v\": [") + pszNumber + "]}"));
+        EXPECT_EQ("{}", Text(kDocument));
+    }
+    KT::CKTJson kDocument;
+    ASSERT_EQ(KTS_OK, kDocument.ParseString("{\"v\": [1e-400, 18446744073709551616, -9223372036854775809, 1e300]}"));
+    EXPECT_EQ((std::vector<int>{0, INT_MAX, INT_MIN, INT_MAX}), Ints(kDocument, "v"));
+}
+
 TEST(KTJson, HostileInputNeverCrashes)
 {
     const std::string strValid =

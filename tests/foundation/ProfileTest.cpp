@@ -60,6 +60,16 @@ TEST_F(ProfileTest, ReadsSectionsAndKeysWithoutRegardToCase)
     }
 }
 
+TEST_F(ProfileTest, WindowsLineEndsAndABareByteOrderMark)
+{
+    ASSERT_EQ(LoadText("[Sizes]\r\nCount = 3\r\nName=\"a b\"\r\nLast=x"), KTS_OK);
+    EXPECT_EQ(Value(L"Sizes", L"Count"), L"3");
+    EXPECT_EQ(Value(L"Sizes", L"Name"), L"a b") << "no carriage return left before the closing quote";
+    EXPECT_EQ(Value(L"Sizes", L"Last"), L"x") << "a last line without a line end";
+    ASSERT_EQ(LoadText("\xEF\xBB\xBF"), KTS_OK);
+    EXPECT_EQ(Value(L"Sizes", L"Count"), L"<failed>");
+}
+
 TEST_F(ProfileTest, NumbersFallBackToTheDefaultOnlyWhenTheLookupFails)
 {
     ASSERT_EQ(LoadText("[S]\nBig=18446744073709551615\nText=abc\nLead=  42px\n"), KTS_OK);

@@ -183,6 +183,16 @@ TEST_F(RegistryFileTest, LoadsAndSavesKeysAndValues)
     EXPECT_EQ(SubKeys(KEY_WOW64_64KEY, L"SOFTWARE\\Maxon"), (std::vector<std::wstring>{L"ZBrush 2024"}));
 }
 
+TEST_F(RegistryFileTest, LoadsAFileWrittenOnWindows)
+{
+    Write(File("crlf.ini"), "\xEF\xBB\xBF[64:HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestaran\\Figmora\\4.0]\r\n"
+                            "Main Program = sz:C:\\Figmora\\Figmora.exe\r\n"
+                            "Pair = sz:a=b\r\n");
+    ASSERT_TRUE(win32::LoadRegistryFile(File("crlf.ini")));
+    EXPECT_EQ(Read(KEY_WOW64_64KEY, L"SOFTWARE\\Kestaran\\Figmora\\4.0", L"Main Program"), L"C:\\Figmora\\Figmora.exe");
+    EXPECT_EQ(Read(KEY_WOW64_64KEY, L"SOFTWARE\\Kestaran\\Figmora\\4.0", L"Pair"), L"a=b");
+}
+
 TEST_F(RegistryFileTest, LoadsTheFileTheSettingNames)
 {
     ::unsetenv(win32::kRegistryFileSetting);

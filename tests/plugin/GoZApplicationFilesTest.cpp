@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,15 @@ protected:
         WriteSource(L"GoZ_Config.txt", "NAME = Figmora\nPATH = \"C:\\Old\\Figmora.exe\"\n");
         WriteSource(L"Sub/Nested.txt", "not deployed");
         m_kFixture.WriteFile(kPixologic + L"GoZBrush/GoZBrushFromApp.exe", "zbrush goz");
+    }
+
+    // Later tests keep their settings where the test run puts them, not in this
+    // fixture's removed folder.
+    void TearDown() override
+    {
+        const QString strDefault = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, strDefault);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, strDefault);
     }
 
     void WriteSource(const std::wstring& strName, const std::string& strBytes)
@@ -241,6 +251,9 @@ TEST_F(GoZApplicationFilesTest, BeforeExportFailuresShowTheirMessage)
          "[QVGoZBursh] Please install ZBrush"},
         {"application folder cannot be created",
          [](CZBrushFixture&) { CZBrushFixture::WriteFile(kPixologic + L"GoZApps", "a file in the way"); },
+         "[QVGoZBursh] Fail to create dir"},
+        {"a file in place of the application folder",
+         [](CZBrushFixture&) { CZBrushFixture::WriteFile(kPixologic + L"GoZApps/Figmora", "a file in the way"); },
          "[QVGoZBursh] Fail to create dir"},
         {"a file cannot be copied",
          [](CZBrushFixture&) {

@@ -156,8 +156,8 @@ TEST_F(GoZPackageInstallTest, OlderCopyReplacedAfterTheUserClosedZBrush)
 {
     AddZBrush(L"ZBrush 2023", L"2023.1.2", kZB2023, InstalledCopy(1));
     m_kZBrush.WriteGoZConfigFolder(kZB2023);
-    // Running when first asked and when the prompt is due; closed after the Yes.
-    m_kZBrush.SetRunningPrograms({L"ZBrush.exe"}, 2);
+    // Running when first asked; closed when asked again after the Yes.
+    m_kZBrush.SetRunningPrograms({L"ZBrush.exe"}, 1);
     ScriptAnswers({QV::IUIService::BUTTON_YES});
 
     CModalDialogDriver kDriver(QStringLiteral("qtOKPushButton"));

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QTextStream;
+
+namespace QV {
+class CPluginInterface;
+}
+
+namespace standin {
+
+class CStandinHost;
+
+// Loads the sample scene into the host, gives its props (node type 3) a textured quad,
+// selects the scene's selection, runs the GoZ action and reports what the modal
+// dialogs showed: the ZBrush version dialog is answered with OK, the export dialog's
+// rows are printed and its GoZ button pressed (the export runs); then the messages the
+// plug-in showed. fnTrigger runs the GoZ action. False when the scene does not load.
+bool RunExportDialogJob(CStandinHost& kHost, const QString& strScenePath, const std::function<void()>& fnTrigger,
+                        QTextStream& kOut);
+
+} // namespace standin

@@ -1,0 +1,62 @@
+#include "ExportDialogFixture.h"
+
+#include "Quorvane/UIService.h"
+
+namespace {
+
+using ExportWarnings = ExportDialogTest;
+
+const QString DIFFUSE_TEXT =
+    "[QVGOZBursh] Some material has no diffuse, which may cause different visual result in zbrush.";
+const QString UV_TEXT = "[QVGOZBursh] Some meshes have uv out of range 0~1, which may cause unexpected result after "
+                        "zbrush bake polypaint to diffuse.";
+
+TEST_F(ExportWarnings, TextsCaptionsButtonsAndAnswers)
+{
+    using UI = QV::IUIService;
+    struct CCase
+    {
+        const char* pszName;
+        bool bWithoutDiffuse;
+        QStringList kUvNames;
+        QList<int32_t> kAnswers;
+        KT::Result rExpected;
+        QList<QStringList> kMessages;
+    };
+    const QStringList kDiffuse{DIFFUSE_TEXT, "Vellux", "0", "2", "400400", "400", ""};
+    const QStringList kUv{UV_TEXT, "Vellux", "0", "2", "400400", "400", "Cup,Mug"};
+    const CCase kCases[] = {
+        {"nothing to warn about", false, {}, {}, KTS_OK, {}},
+        {"both warnings accepted", true, {"Cup", "Mug"}, {UI::BUTTON_OK, UI::BUTTON_OK}, KTS_OK, {kDiffuse, kUv}},
+        {"cancel at the diffuse warning", true, {"Cup", "Mug"}, {UI::BUTTON_CANCEL}, KT::Result{1}, {kDiffuse}},
+        {"any answer but Ok cancels", false, {"Cup", "Mug"}, {UI::BUTTON_YES}, KT::Result{1}, {kUv}},
+        {"one name, no separator", false, {"Cup"}, {UI::BUTTON_OK}, KTS_OK,
+         {{UV_TEXT, "Vellux", "0", "2", "400400", "400", "Cup"}}},
+    };
+    for (const CCase& kCase : kCases) {
+        SCOPED_TRACE(kCase.pszName);
+        m_kHost.GetLog().Clear();
+        Dialog().m_bMaterialWithoutDiffuse = kCase.bWithoutDiffuse;
+        (void)Dialog().m_kUvOutOfRangeMeshes.RemoveAll();
+        for (const QString& strName : kCase.kUvNames)
+            (void)Dialog().m_kUvOutOfRangeMeshes.Add(strName);
+        for (int32_t nAnswer : kCase.kAnswers)
+            m_kHost.GetUI().m_kMessageBoxAnswers.push_back(nAnswer);
+        EXPECT_EQ(Dialog().ConfirmExportWarnings(), kCase.rExpected);
+        QList<QStringList> kMessages;
+        for (const standin::CHostCall& kCall : m_kHost.GetLog().GetCalls("UI()->MessageBox"))
+            kMessages.append(kCall.kArguments);
+        EXPECT_EQ(kMessages, kCase.kMessages);
+        m_kHost.GetUI().m_kMessageBoxAnswers.clear();
+    }
+}
+
+TEST_F(ExportWarnings, TheGoZButtonWarnsFirst)
+{
+    Dialog().m_bMaterialWithoutDiffuse = true;
+    m_kHost.GetUI().m_kMessageBoxAnswers.push_back(QV::IUIService::BUTTON_CANCEL);
+    EXPECT_EQ(Dialog().OnGoZ(), KT::Result{1});
+    EXPECT_EQ(m_kHost.GetLog().GetCalls("UI()->MessageBox").size(), 1);
+}
+
+} // namespace
