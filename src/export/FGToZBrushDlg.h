@@ -117,8 +117,9 @@ public:
     // writes the hand-off files, starts ZBrush and, in normal mode, creates the busy
     // marker; then clears the motion-file cache and hides the dialog. KTS_OK when done;
     // 1 when the user cancelled at a warning; 2 when the exchange is still busy;
-    // KTE_INVALIDDATA without a pose receiver (nothing touched); otherwise the first
-    // failing step's code (nothing rolled back, the dialog stays open).
+    // KTE_INVALIDDATA without a pose receiver (after the warnings, before any file or
+    // host object is touched); otherwise the first failing step's code (nothing rolled
+    // back, the dialog stays open).
     KT::Result OnGoZ();
     // Asks the host for each record's level-of-detail meshes and has the host delete
     // them for the records that have some (after a message). The first failing query's

@@ -74,7 +74,7 @@ catch (...)
 }
 
 KT::Result FGToZBrushDlg::RemoveLodMeshes()
-{
+try {
     KT::CArrayList<KT::CHandle*> kRemove;
     for (const CGozExportMeshInfo& kRecord : m_kMeshInfos) {
         KT::CArrayList<KT::CHandle*> kLods;
@@ -92,6 +92,8 @@ KT::Result FGToZBrushDlg::RemoveLodMeshes()
     (void)m_pApp->UI()->MessageBox(tr("[QVGoZBursh] Lod mesh will remove."), QString(), 0, IUIService::ICON_WARNING,
                                    IUIService::BUTTON_OK, 0, QString());
     return m_pApp->Edit()->DeleteObjects(kRemove, true, true, true);
+} catch (...) {
+    return KTE_OUTOFMEMORY;
 }
 
 void FGToZBrushDlg::RemoveSkippedMeshInfos(CGozExportMeshInfoList& kRecords)
@@ -106,9 +108,6 @@ KT::Result FGToZBrushDlg::OnGoZ()
 {
     // The cache belongs to one run: a failed run never hands its pose to the next.
     m_strPoseMotionPath.clear();
-    // The run hands the pose to the receiver and asks it for the split settings.
-    if (!m_pPoseReceiver)
-        return KTE_INVALIDDATA;
     try {
         return RunExport();
     } catch (...) {
@@ -121,6 +120,10 @@ KT::Result FGToZBrushDlg::RunExport()
     KT::Result r = ConfirmExportWarnings();
     if (r != KTS_OK)
         return r;
+    // The run hands the pose to the receiver and asks it for the split settings; without
+    // one it stops before it touches a file or a host object.
+    if (!m_pPoseReceiver)
+        return KTE_INVALIDDATA;
 
     const std::wstring strProjectFolder = AddTrailingBackslash((m_strPixologicFolder + "GoZProjects/Default/").toStdWString());
 
@@ -245,8 +248,11 @@ KT::Result FGToZBrushDlg::RunExport()
                 r = m_pApp->File()->ExportGoZ(pHandle, kExchange.m_strExport, kOption);
                 if (!KTOK(r))
                     return r;
-                for (const std::wstring& strGozName : kGozNames)
-                    kSettings.SetMesh(strGozName, kRecord, bScaleRatio);
+                for (const std::wstring& strGozName : kGozNames) {
+                    r = kSettings.SetMesh(strGozName, kRecord, bScaleRatio);
+                    if (!KTOK(r))
+                        return r;
+                }
             }
 
             r = kAllNames.Append(kGozNames);
@@ -263,7 +269,9 @@ KT::Result FGToZBrushDlg::RunExport()
     }
 
     if (!m_bExpressionMode) {
-        kSettings.SetLayers(m_kUi.qtVelluxCheckBox->isChecked(), m_kUi.qtCreateinNewLayerCheckBox->isChecked());
+        r = kSettings.SetLayers(m_kUi.qtVelluxCheckBox->isChecked(), m_kUi.qtCreateinNewLayerCheckBox->isChecked());
+        if (!KTOK(r))
+            return r;
         Announce(0.2f, Tr("[QVGOZBursh] Writing goz setting"));
         r = CopyFolderFiles(kExchange.m_strExport, strProjectFolder, true);
         if (!KTOK(r))

@@ -17,7 +17,7 @@ CGozExchangeFolders::CGozExchangeFolders(const std::wstring& strVersionTag)
 }
 
 KT::Result CGozExchangeFolders::Recreate() const
-{
+try {
     if (!IsPathExist(m_strRoot)) {
         const KT::Result r = CreateFolder(m_strRoot);
         if (!KTOK(r))
@@ -34,4 +34,6 @@ KT::Result CGozExchangeFolders::Recreate() const
             return r;
     }
     return KTS_OK;
+} catch (...) {
+    return KTE_OUTOFMEMORY;
 }

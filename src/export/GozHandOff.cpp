@@ -112,7 +112,7 @@ KT::Result CGozHandOff::ReadInfoPath(const wchar_t* pszKey, std::wstring& strPat
 
 KT::Result CGozHandOff::WriteGoZInfoAndLaunchZBrush(const KT::CArrayList<std::wstring>& kSortedNames,
                                                     const std::wstring& strZBrushFolder) const
-{
+try {
     const std::wstring strFolder = GetApplicationFolder();
     std::wstring strListPath, strMakeObjectPath, strGozBrushPath;
     const KT::Result rList = ReadInfoPath(L"GOZ_OBJECT_LIST", strListPath);
@@ -184,10 +184,12 @@ KT::Result CGozHandOff::WriteGoZInfoAndLaunchZBrush(const KT::CArrayList<std::ws
         return KTE_FAIL;
     (void)win32::StartDetached(strProgram, kArguments, std::wstring());
     return KTS_OK;
+} catch (...) {
+    return KTE_OUTOFMEMORY;
 }
 
 KT::Result CGozHandOff::ReadGoZObjectList(KT::CArrayList<std::wstring>& kObjectList) const
-{
+try {
     std::wstring strListPath;
     const KT::Result rList = ReadInfoPath(L"GOZ_OBJECT_LIST", strListPath);
     if (rList == KTS_ABORTED) {
@@ -220,4 +222,6 @@ KT::Result CGozHandOff::ReadGoZObjectList(KT::CArrayList<std::wstring>& kObjectL
         }
     }
     return AddToken();
+} catch (...) {
+    return KTE_OUTOFMEMORY;
 }

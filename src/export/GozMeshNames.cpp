@@ -42,7 +42,7 @@ RenameHostObjectCallback::RenameHostObjectCallback(QV::CQuorvaneInterface* pApp,
 }
 
 KT::Result RenameHostObjectCallback::operator()(std::wstring strNewName) const
-{
+try {
     KT::CHandle* pOwner = nullptr;
     KT::Result r = m_pApp->Query()->GetOwnerObject(m_pHandle, pOwner);
     if (!KTOK(r))
@@ -61,12 +61,14 @@ KT::Result RenameHostObjectCallback::operator()(std::wstring strNewName) const
             return r;
     }
     return KTS_OK;
+} catch (...) {
+    return KTE_OUTOFMEMORY;
 }
 
 KT::Result CollectGoZNames(QV::CQuorvaneInterface* pApp, const QStringList& kProjectFiles,
                            const CGozExportMeshInfoList& kMeshInfos, const CGozSplitNames& kSplit,
                            KT::CArrayList<std::wstring>& kTakenNames)
-{
+try {
     const std::wstring strGozExtension = GetFileExtension(L".GoZ", true);
     for (const QString& strFile : kProjectFiles) {
         const std::wstring strWide = strFile.toStdWString();
@@ -84,12 +86,14 @@ KT::Result CollectGoZNames(QV::CQuorvaneInterface* pApp, const QStringList& kPro
         }
     }
     return KTS_OK;
+} catch (...) {
+    return KTE_OUTOFMEMORY;
 }
 
 KT::Result MakeUniqueGoZNames(KT::CArrayList<std::wstring>& kTakenNames, QV::CQuorvaneInterface* pApp,
                               KT::CArrayList<std::wstring>& kGozNames, const KT::CArrayList<std::wstring>& kWantedNames,
                               const GozRenameCallback& fnRename)
-{
+try {
     for (const std::wstring& strWanted : kWantedNames) {
         const auto itTaken = std::find(kTakenNames.begin(), kTakenNames.end(), strWanted);
         if (itTaken != kTakenNames.end())
@@ -107,6 +111,8 @@ KT::Result MakeUniqueGoZNames(KT::CArrayList<std::wstring>& kTakenNames, QV::CQu
             return r;
     }
     return KTS_OK;
+} catch (...) {
+    return KTE_OUTOFMEMORY;
 }
 
 void StripNumericSuffix(std::wstring& strName)
@@ -135,7 +141,7 @@ void ResolveGozObjectNames(const KT::CArrayList<std::wstring>& kObjectList, KT::
 KT::Result GetGozNamesOfHandle(QV::CQuorvaneInterface* pApp, const CGozExportMeshInfo& kRecord, KT::CHandle* pHandle,
                                const CGozSplitNames& kSplit, const GozObjectListReader& fnReadObjectList,
                                KT::CArrayList<std::wstring>& kTakenNames, KT::CArrayList<std::wstring>& kGozNames)
-{
+try {
     const EGozExportAction eAction = kRecord.GetActiveAction();
     if (eAction != EGozExportAction::Create && eAction != EGozExportAction::Relink)
         return KTS_OK;
@@ -164,4 +170,6 @@ KT::Result GetGozNamesOfHandle(QV::CQuorvaneInterface* pApp, const CGozExportMes
         r = kGozNames.Add(pApp->Query()->HandleName(pHandle));
     }
     return r;
+} catch (...) {
+    return KTE_OUTOFMEMORY;
 }

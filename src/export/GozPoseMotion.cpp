@@ -14,7 +14,7 @@ CGozPoseMotion::CGozPoseMotion(QV::CQuorvaneInterface* pApp, QString strPixologi
 }
 
 KT::Result CGozPoseMotion::SaveGozPoseMotion(const std::wstring& strGozName)
-{
+try {
     const std::wstring strProjectFolder = AddTrailingBackslash((m_strPixologicFolder + "GoZProjects/Default/").toStdWString());
     KT::CHandle* pCharacter = m_pApp->Avatar()->GetCurrentAvatar();
     QV::ENodeType eNodeType = QV::ENodeType::NONE;
@@ -42,4 +42,6 @@ KT::Result CGozPoseMotion::SaveGozPoseMotion(const std::wstring& strGozName)
         return r;
     m_strCache = strQtPath;
     return KTS_OK;
+} catch (...) {
+    return KTE_OUTOFMEMORY;
 }

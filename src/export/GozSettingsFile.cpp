@@ -3,8 +3,8 @@
 #include "foundation/FileOperations.h"
 #include "foundation/StringUtils.h"
 
-void CGozSettingsFile::SetMesh(const std::wstring& strGozName, const CGozExportMeshInfo& kRecord, bool bScaleRatio)
-{
+KT::Result CGozSettingsFile::SetMesh(const std::wstring& strGozName, const CGozExportMeshInfo& kRecord, bool bScaleRatio)
+try {
     json::Array kStrengths;
     for (float fStrength : kRecord.m_kDisplacementStrengths) {
         double dStrength = static_cast<double>(fStrength);
@@ -19,24 +19,30 @@ void CGozSettingsFile::SetMesh(const std::wstring& strGozName, const CGozExportM
     kEntry["subdiv"] = json::Number(kRecord.m_bSubdivLocked ? 0.0 : static_cast<double>(kRecord.m_nSubdivLevel));
     kEntry["smooth"] = json::Boolean(kRecord.m_bSubdivLocked || kRecord.m_bSmooth);
     kEntry["hide"] = json::Boolean(nNodeType == 50 || nNodeType == 51);
+    return KTS_OK;
+} catch (...) {
+    return KTE_OUTOFMEMORY;
 }
 
-void CGozSettingsFile::SetLayers(bool bDetailLayer, bool bImportToLayer)
-{
+KT::Result CGozSettingsFile::SetLayers(bool bDetailLayer, bool bImportToLayer)
+try {
     m_kDocument.GetRoot()["detailLayer"] = json::Boolean(bDetailLayer);
     m_kDocument.GetRoot()["importToLayer"] = json::Boolean(bImportToLayer);
+    return KTS_OK;
+} catch (...) {
+    return KTE_OUTOFMEMORY;
 }
 
-std::string CGozSettingsFile::ToString() const
+KT::Result CGozSettingsFile::ToString(std::string& strText) const
 {
-    std::string strText;
-    (void)m_kDocument.ToString(strText);
-    return strText;
+    return m_kDocument.ToString(strText);
 }
 
 KT::Result CGozSettingsFile::Save(const std::wstring& strPath) const
-{
+try {
     if (IsFileExist(strPath))
         (void)DeleteFile(strPath, false);
     return m_kDocument.SaveFile(strPath);
+} catch (...) {
+    return KTE_OUTOFMEMORY;
 }

@@ -22,15 +22,15 @@ public:
     // "displacement_strength" its strengths widened to double (times 0.01 with
     // bScaleRatio); "subdiv" 0 and "smooth" true when the subdivision is locked, else
     // its level and smooth flag; "hide" for eye elements (node types 50 and 51). A name
-    // set twice keeps its place and takes the later values.
-    void SetMesh(const std::wstring& strGozName, const CGozExportMeshInfo& kRecord, bool bScaleRatio);
-    // Sets "detailLayer" and "importToLayer".
-    void SetLayers(bool bDetailLayer, bool bImportToLayer);
+    // set twice keeps its place and takes the later values. KTE_OUTOFMEMORY.
+    KT::Result SetMesh(const std::wstring& strGozName, const CGozExportMeshInfo& kRecord, bool bScaleRatio);
+    // Sets "detailLayer" and "importToLayer". KTE_OUTOFMEMORY.
+    KT::Result SetLayers(bool bDetailLayer, bool bImportToLayer);
 
-    // The document's text.
-    std::string ToString() const;
+    // The document's text (replaces strText). KTE_OUTOFMEMORY.
+    KT::Result ToString(std::string& strText) const;
     // Replaces the file: an existing one is deleted first (not into the recycle bin).
-    // KTE_IOFAIL when it cannot be written.
+    // KTE_IOFAIL when it cannot be written; KTE_OUTOFMEMORY.
     KT::Result Save(const std::wstring& strPath) const;
 
 private:

@@ -65,7 +65,7 @@ CGozTextureExport::CGozTextureExport(QV::CQuorvaneInterface* pApp, CNormalToHeig
 
 KT::Result CGozTextureExport::GetMeshTextureTile(KT::CHandle* pObject, const std::wstring& strMaterial,
                                                  bool bAddTileIndex, bool bFixedTile, CGozTextureTile& kTile)
-{
+try {
     kTile.Clear();
     KT::CHandle* pMaterial = nullptr;
     KT::Result r = m_pApp->Query()->GetMaterialTexture(pObject, strMaterial, pMaterial);
@@ -121,6 +121,8 @@ KT::Result CGozTextureExport::GetMeshTextureTile(KT::CHandle* pObject, const std
         (void)kTile.m_pNormalImage->Refresh();
     }
     return KTS_OK;
+} catch (...) {
+    return KTE_OUTOFMEMORY;
 }
 
 KT::Result CGozTextureExport::ApplyWrinkleDetail(KT::CHandle* pObject, const std::wstring& strBodyPart,
@@ -173,15 +175,17 @@ KT::Result CGozTextureExport::WriteTileImages(const CGozTextureTile& kTile, cons
 
 KT::Result CGozTextureExport::ExportMeshImages(const KT::CArrayList<std::wstring>& kNames,
                                                const std::wstring& strBaseName, const CGozTextureTile& kTile)
-{
+try {
     const std::wstring* pName = FindNameContaining(kNames, strBaseName);
     return pName ? WriteTileImages(kTile, *pName) : KTS_OK;
+} catch (...) {
+    return KTE_OUTOFMEMORY;
 }
 
 KT::Result CGozTextureExport::ExportSplitPartImages(KT::CHandle* pObject, const KT::CArrayList<std::wstring>& kNames,
                                                     const std::wstring& strBaseMesh, const std::wstring& strBodyPart,
                                                     const CGozImageFolders& kFolders, bool& bHandled)
-{
+try {
     CGozTextureTile kTile;
     kTile.m_strDiffuseFolder = kFolders.m_strDiffuseFolder;
     kTile.m_strDisplacementFolder = kFolders.m_strDisplacementFolder;
@@ -202,6 +206,8 @@ KT::Result CGozTextureExport::ExportSplitPartImages(KT::CHandle* pObject, const 
         }
     }
     return KTS_OK;
+} catch (...) {
+    return KTE_OUTOFMEMORY;
 }
 
 KT::Result CGozTextureExport::ExportMaterialTile(KT::CHandle* pObject, const KT::CArrayList<std::wstring>& kNames,
@@ -246,7 +252,7 @@ KT::Result CGozTextureExport::ExportCharacterImages(KT::CHandle* pObject, const 
 
 KT::Result CGozTextureExport::ExportGoZImages(KT::CHandle* pObject, const KT::CArrayList<std::wstring>& kNames,
                                               const CGozImageFolders& kFolders, CGozExportMeshInfo& kRecord)
-{
+try {
     if (kFolders.m_strDiffuseFolder.empty() && kFolders.m_strDisplacementFolder.empty())
         return KTS_OK;
     CGozTextureTile kTile;
@@ -300,4 +306,6 @@ KT::Result CGozTextureExport::ExportGoZImages(KT::CHandle* pObject, const KT::CA
             return r;
     }
     return KTS_OK;
+} catch (...) {
+    return KTE_OUTOFMEMORY;
 }

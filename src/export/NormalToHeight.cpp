@@ -43,7 +43,7 @@ int32_t CNormalToHeight::FindInput(const KT::CArrayList<int32_t>& kIds, const ch
 }
 
 KT::Result CNormalToHeight::ConvertNormalToHeight(IGozImage* pNormalImage, const std::wstring& strOutputPath)
-{
+try {
     assert(m_pApp && pNormalImage);
     if (!m_pSubstanceGraph) {
         const KT::Result r = LoadGraph();
@@ -79,4 +79,6 @@ KT::Result CNormalToHeight::ConvertNormalToHeight(IGozImage* pNormalImage, const
     if (!pOutput)
         return KTE_INVALIDDATA;
     return pOutput->SaveToFile(strOutputPath);
+} catch (...) {
+    return KTE_OUTOFMEMORY;
 }

@@ -37,42 +37,46 @@ TEST(GozSettingsFileTest, WritesTheGoldenTexts)
     } kCases[] = {
         {"GoZ_scale_off.golden.json",
          [](CGozSettingsFile& kFile) {
-             kFile.SetMesh(L"Chair", Record({0.3f, 0.1f}, 2, false, false, true), false);
-             kFile.SetLayers(false, true);
+             EXPECT_EQ(kFile.SetMesh(L"Chair", Record({0.3f, 0.1f}, 2, false, false, true), false), KTS_OK);
+             EXPECT_EQ(kFile.SetLayers(false, true), KTS_OK);
          }},
         {"GoZ_scale_on.golden.json",
          [](CGozSettingsFile& kFile) {
-             kFile.SetMesh(L"Chair", Record({0.3f, 0.1f}, 2, false, false, true), true);
-             kFile.SetLayers(false, true);
+             EXPECT_EQ(kFile.SetMesh(L"Chair", Record({0.3f, 0.1f}, 2, false, false, true), true), KTS_OK);
+             EXPECT_EQ(kFile.SetLayers(false, true), KTS_OK);
          }},
         {"GoZ_locked_eye.golden.json",
          [](CGozSettingsFile& kFile) {
-             kFile.SetMesh(L"Chair", Record({0.3f}, 4, false, true, false), false);
-             kFile.SetMesh(L"Kaylee_EyeOcclusion", Record({}, 1, true, false, false, 50), false);
-             kFile.SetLayers(true, false);
+             EXPECT_EQ(kFile.SetMesh(L"Chair", Record({0.3f}, 4, false, true, false), false), KTS_OK);
+             EXPECT_EQ(kFile.SetMesh(L"Kaylee_EyeOcclusion", Record({}, 1, true, false, false, 50), false), KTS_OK);
+             EXPECT_EQ(kFile.SetLayers(true, false), KTS_OK);
          }},
         {"GoZ_one_name_twice.golden.json",
          [](CGozSettingsFile& kFile) {
-             kFile.SetMesh(L"Chair", Record({0.3f}, 2, true, false, true), false);
-             kFile.SetMesh(L"Table", Record({}, 1, true, false, false), false);
-             kFile.SetMesh(L"Chair", Record({0.1f}, 3, false, false, false), false);
-             kFile.SetLayers(false, false);
+             EXPECT_EQ(kFile.SetMesh(L"Chair", Record({0.3f}, 2, true, false, true), false), KTS_OK);
+             EXPECT_EQ(kFile.SetMesh(L"Table", Record({}, 1, true, false, false), false), KTS_OK);
+             EXPECT_EQ(kFile.SetMesh(L"Chair", Record({0.1f}, 3, false, false, false), false), KTS_OK);
+             EXPECT_EQ(kFile.SetLayers(false, false), KTS_OK);
          }},
-        {"GoZ_all_skip.golden.json", [](CGozSettingsFile& kFile) { kFile.SetLayers(false, false); }},
+        {"GoZ_all_skip.golden.json", [](CGozSettingsFile& kFile) { EXPECT_EQ(kFile.SetLayers(false, false), KTS_OK); }},
     };
     for (const auto& kCase : kCases) {
         SCOPED_TRACE(kCase.pszGolden);
         CGozSettingsFile kFile;
         kCase.fnFill(kFile);
-        EXPECT_EQ(kFile.ToString(), Golden(kCase.pszGolden));
+        std::string strText;
+        ASSERT_EQ(kFile.ToString(strText), KTS_OK);
+        EXPECT_EQ(strText, Golden(kCase.pszGolden));
     }
 }
 
 TEST(GozSettingsFileTest, TheTearlineIsHiddenToo)
 {
     CGozSettingsFile kFile;
-    kFile.SetMesh(L"Tearline", Record({}, 0, true, false, false, 51), false);
-    EXPECT_NE(kFile.ToString().find("\"hide\" : true"), std::string::npos);
+    EXPECT_EQ(kFile.SetMesh(L"Tearline", Record({}, 0, true, false, false, 51), false), KTS_OK);
+    std::string strText;
+    ASSERT_EQ(kFile.ToString(strText), KTS_OK);
+    EXPECT_NE(strText.find("\"hide\" : true"), std::string::npos);
 }
 
 } // namespace
