@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Quorvane/GozImage.h"
 #include "Quorvane/MaterialImage.h"
 
 #include "foundation/Handle.h"
@@ -18,6 +19,12 @@ public:
     // The material image of pObject's state object with one reference for the caller,
     // or null. nOption is 0.
     virtual KT::Result GetMaterialImage(IMaterialImage*& pImage, KT::CHandle* pObject, int32_t nOption) = 0;
+
+    // A new image object copied from pImage, with one reference; null when none can
+    // be made.
+    virtual IGozImage* CreateFromImage(IGozImage* pImage) = 0;
+    // The image of a texture handle, with one reference; null when none.
+    virtual IGozImage* GetTextureImage(KT::CHandle* pTexture) = 0;
 };
 
 } // namespace QV

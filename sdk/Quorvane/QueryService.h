@@ -4,12 +4,14 @@
 
 #include "foundation/Containers.h"
 #include "foundation/Handle.h"
+#include "foundation/Progress.h"
 #include "foundation/Result.h"
 #include "foundation/Vector3.h"
 
 #include <cstdint>
 #include <string>
 
+class IGozImage;
 class QWidget;
 
 namespace QV {
@@ -78,6 +80,35 @@ public:
     virtual KT::Result GetObjectTypeOfNodeType(ENodeType eType, int32_t& nObjectType) = 0;
     // Appends the state objects of pObject (the first carries its material image).
     virtual KT::Result GetObjectState(KT::CHandle* pObject, KT::CArrayList<KT::CHandle*>& kState) = 0;
+
+    // What the export run asks.
+    //
+    // A name formed from strWanted that occurs nowhere in kTaken.
+    virtual std::wstring GetUniqueName(const KT::CArrayList<std::wstring>& kTaken, const std::wstring& strWanted) = 0;
+    // The host object that renames and texture queries of pObject apply to (lent);
+    // null when there is none.
+    virtual KT::Result GetOwnerObject(KT::CHandle* pObject, KT::CHandle*& pOwner) = 0;
+    // The host folder of the id, ending in a separator (8: the host data folder).
+    virtual std::wstring GetFolderPath(int32_t nFolderId) = 0;
+    // A value of the current project that the motion save takes as a range bound.
+    virtual int32_t GetProjectInfo() = 0;
+    // The handle of pObject's material strMaterial (lent).
+    virtual KT::Result GetMaterialTexture(KT::CHandle* pObject, const std::wstring& strMaterial,
+                                          KT::CHandle*& pMaterial) = 0;
+    // The tile index of pObject's material: nIndex % 10 its column, nIndex / 10 its row.
+    virtual KT::Result GetMeshUvData(KT::CHandle* pObject, const std::wstring& strMaterial, int32_t& nIndex) = 0;
+    // The image of channel nChannel (0 diffuse, 2 normal) of the material, lent (null
+    // when the channel has none), and whether the channel holds a normal map.
+    virtual KT::Result GetMaterialChannels(KT::CHandle* pMaterial, int32_t nChannel, IGozImage*& pImage,
+                                           bool& bNormalMap, bool bOption) = 0;
+    // The wrinkle texture of the character's owner handle (lent), null when none.
+    virtual KT::CHandle* GetWrinkleTexture(KT::CHandle* pOwner) = 0;
+    // Opens (bShow) or closes the host's progress display; true when it was opened.
+    virtual bool ShowProgress(bool bShow, int32_t nReserved, bool bOption) = 0;
+    // The host's progress object; null when none is shown.
+    virtual KT::CProgress* GetProgress() = 0;
+    // Appends the level-of-detail meshes of pObject.
+    virtual KT::Result GetLodMeshes(KT::CHandle* pObject, KT::CArrayList<KT::CHandle*>& kMeshes) = 0;
 };
 
 } // namespace QV

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Quorvane/SubstanceGraph.h"
+
 #include "foundation/Containers.h"
 #include "foundation/Handle.h"
 #include "foundation/Result.h"
@@ -7,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 namespace QV {
 
@@ -33,6 +36,11 @@ public:
 
     // Whether a command may run now; the plug-in passes 0 and true.
     virtual bool CanRunCommand(int32_t nCommand, bool bInteractive) = 0;
+    // The host's conform services.
+    virtual IConformService* Conform() = 0;
+    // Reports a step of the user's work to the host's usage log.
+    virtual KT::Result ReportStep(const std::string& strStep, const std::wstring& strText,
+                                  const std::wstring& strTime) = 0;
 };
 
 } // namespace QV

@@ -18,11 +18,7 @@ namespace QV {
 
 FGToZBrushDlg::FGToZBrushDlg(QWidget* pParent) : CPluginDialog(pParent, Qt::WindowFlags()) {}
 
-FGToZBrushDlg::~FGToZBrushDlg()
-{
-    if (m_pSubstanceGraph)
-        m_pSubstanceGraph->Release();
-}
+FGToZBrushDlg::~FGToZBrushDlg() = default;
 
 KT::Result FGToZBrushDlg::Initialize(const QString& strPluginDataFolder, const QString& strHostArgument,
                                      CQuorvaneInterface* pApp)
@@ -31,6 +27,7 @@ KT::Result FGToZBrushDlg::Initialize(const QString& strPluginDataFolder, const Q
         return m_rInitialize = KTE_INVALIDARG;
     m_pApp = pApp;
     m_strPluginDataFolder = strPluginDataFolder;
+    m_kNormalToHeight.SetHost(pApp, strPluginDataFolder);
     const KT::Result r =
         LoadDialogForm(m_kWidgetBuilder, this, m_kUi, ":/plugin/QVGoZBrush/FGtoZBrushDlg.ui", strHostArgument, pApp);
     if (!KTOK(r))

@@ -2,6 +2,7 @@
 
 #include "export/FGtoZBrushDlgUiComponent.h"
 #include "export/GozExportMeshInfo.h"
+#include "export/NormalToHeight.h"
 
 #include "QVPluginQt/PluginDialog.h"
 #include "QVPluginQt/WidgetBuilder.h"
@@ -35,7 +36,7 @@ class FGToZBrushDlg : public CPluginDialog
     Q_OBJECT
 public:
     explicit FGToZBrushDlg(QWidget* pParent = nullptr);
-    // Releases the cached normal-to-height graph; nothing else is owned.
+    // Releases the cached normal-to-height graph with its member; nothing else is owned.
     ~FGToZBrushDlg() override;
 
     // Loads the dialog's form and binds it, makes the connections and fills the global
@@ -111,8 +112,21 @@ public:
     // The level a row of node type eType must have to count as automatic.
     int GetAutoSubdivLevel(ENodeType eType, KT::CHandle* pObject, KT::CHandle* pUnit);
 
-    // The GoZ button: runs the export. 1 when the user cancelled at a warning.
+    // The GoZ button: the export run. Exports every record's objects with their
+    // textures and settings into the exchange folders of the chosen ZBrush version,
+    // writes the hand-off files, starts ZBrush and, in normal mode, creates the busy
+    // marker; then clears the motion-file cache and hides the dialog. KTS_OK when done;
+    // 1 when the user cancelled at a warning; 2 when the exchange is still busy;
+    // KTE_INVALIDDATA without a pose receiver (after the warnings, before any file or
+    // host object is touched); otherwise the first failing step's code (nothing rolled
+    // back, the dialog stays open).
     KT::Result OnGoZ();
+    // Asks the host for each record's level-of-detail meshes and has the host delete
+    // them for the records that have some (after a message). The first failing query's
+    // or the deletion's code.
+    KT::Result RemoveLodMeshes();
+    // Removes the records whose active action is Skip, from the last to the first.
+    static void RemoveSkippedMeshInfos(CGozExportMeshInfoList& kRecords);
     // The two warnings before an export: materials without a diffuse texture and
     // meshes with UVs beyond 1 (their names as detail text), each only when the last
     // record build met it. KTS_OK to go on; 1 when the user answered anything but Ok.
@@ -141,7 +155,8 @@ public:
     KT::CArrayList<std::wstring> m_kTeethMeshNames;
     int32_t m_ePoseOption = 0;
     ZBrushToFG* m_pPoseReceiver = nullptr;
-    KT::CHandle* m_pSubstanceGraph = nullptr;
+    // The normal-to-height graph, loaded once for the dialog's lifetime.
+    CNormalToHeight m_kNormalToHeight;
     std::wstring m_strZBrushFolder;
     std::wstring m_strZBrushVersion;
     bool m_bRebuildMeshInfo = true;
@@ -176,6 +191,9 @@ private:
     // records of node types 1 to 4, 36, 37, 50 and 51 when bAllRemarksOfCharacters or
     // the remark is AutoRename.
     void SetRemarkCell(int nRow, const CGozExportMeshInfo& kRecord, bool bAllRemarksOfCharacters);
+
+    // The export run after the pose-receiver check (OnGoZ guards it).
+    KT::Result RunExport();
 
     KT::Result m_rInitialize = KTE_FAIL;
 };

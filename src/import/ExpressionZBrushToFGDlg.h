@@ -32,6 +32,10 @@ public:
     // builder's code when the form does not load.
     KT::Result Initialize(const QString& strPluginFolder, const QString& strHostArgument, CQuorvaneInterface* pApp);
 
+    // 16, the expression pose; the pose is not kept.
+    EMotionPlusData GetSaveMotionPlusEnum() override { return EMotionPlusData::ExpressionPose; }
+    void SetUiPoseOption(int32_t ePose) override { (void)ePose; }
+
 private:
     CExpressionZBrushToFGDlgUiComponent m_kUi;
 };

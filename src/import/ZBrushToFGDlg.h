@@ -31,6 +31,12 @@ public:
     // builder's code when the form does not load.
     KT::Result Initialize(const QString& strPluginFolder, const QString& strHostArgument, CQuorvaneInterface* pApp);
 
+    // 17, the character pose.
+    EMotionPlusData GetSaveMotionPlusEnum() override { return EMotionPlusData::CharacterPose; }
+    void SetUiPoseOption(int32_t ePose) override { m_nUiPoseOption = ePose; }
+    // The pose the last export went out with; the pose controls read it.
+    int32_t m_nUiPoseOption = 0;
+
 private:
     CZBrushToFGDlgUiComponent m_kUi;
 };

@@ -2,30 +2,21 @@
 
 #include "host/SceneDescription.h"
 #include "host/StandinHost.h"
+#include "host/TexturedProp.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QLayout>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextStream>
 
-#include <cstdlib>
 
 namespace standin {
 
 namespace {
-
-bool WriteFile(const QString& strPath, const QByteArray& kBytes)
-{
-    if (!QDir().mkpath(QFileInfo(strPath).path()))
-        return false;
-    QFile kFile(strPath);
-    return kFile.open(QIODevice::WriteOnly) && kFile.write(kBytes) == kBytes.size();
-}
 
 QString CellText(QTableWidget& kTable, int nRow, int nColumn)
 {
@@ -66,27 +57,6 @@ void PrintRows(QDialog& kDialog, QTextStream& kOut)
 
 } // namespace
 
-bool CSampleMachine::Prepare(const QString& strStandinZBrushFolder)
-{
-    if (!m_kRoot.isValid())
-        return false;
-    const QString strRoot = m_kRoot.path();
-    ::setenv("QVGOZ_DRIVE_ROOT", strRoot.toUtf8().constData(), 1);
-    ::setenv("public", "C:\\Users\\Public", 1);
-    const QString strRegistry = strRoot + "/registry.ini";
-    ::setenv("QVGOZ_REGISTRY_FILE", strRegistry.toUtf8().constData(), 1);
-    const QString strZBrush = strRoot + "/C/Program Files/ZBrush 2023";
-    return WriteFile(strRegistry, "[64:HKEY_LOCAL_MACHINE\\SOFTWARE\\Pixologic\\ZBrush 2023]\n"
-                                  "Version = sz:2023.1.2\n"
-                                  "Location = sz:C:\\Program Files\\ZBrush 2023\\\n") &&
-           QDir().mkpath(strZBrush + "/ZStartup/ZPlugs64") &&
-           QFile::copy(strStandinZBrushFolder + "/ZBrush.exe", strZBrush + "/ZBrush.exe") &&
-           WriteFile(strRoot + "/C/Users/Public/Pixologic/GoZBrush/GoZ_Config.txt",
-                     "\"C:\\Program Files\\ZBrush 2023\\ZBrush.exe\"\n") &&
-           WriteFile(strRoot + "/C/Users/Public/Pixologic/GoZBrush/GoZBrushFromApp.exe", "GoZ") &&
-           WriteFile(strRoot + "/C/Users/Public/Pixologic/GoZProjects/Default/Vase.GoZ", "GoZ mesh");
-}
-
 bool RunExportDialogJob(CStandinHost& kHost, const QString& strScenePath, const std::function<void()>& fnTrigger,
                         QTextStream& kOut)
 {
@@ -95,6 +65,10 @@ bool RunExportDialogJob(CStandinHost& kHost, const QString& strScenePath, const 
     if (!KTOK(r)) {
         kOut << "  the scene does not load: 0x" << QString::number(static_cast<uint32_t>(r.code), 16) << "\n";
         return false;
+    }
+    for (CHostObject* pObject : kHost.GetScene().m_kSelection) {
+        if (static_cast<int32_t>(pObject->m_eNodeType) == 3)
+            AddTexturedQuad(*pObject, nullptr, 16);
     }
     kHost.Select(kHost.GetScene().m_kSelection);
     kHost.GetLog().Clear();
@@ -108,6 +82,10 @@ bool RunExportDialogJob(CStandinHost& kHost, const QString& strScenePath, const 
         }
         kOut << ":\n";
         PrintRows(kDialog, kOut);
+        if (QPushButton* pGoZ = kDialog.findChild<QPushButton*>("qtGoZButton")) {
+            kOut << "    pressing GoZ\n";
+            pGoZ->click();
+        }
     };
     fnTrigger();
     kHost.GetModalDriver().m_fnOnShown = nullptr;

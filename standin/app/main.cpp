@@ -3,9 +3,12 @@
 // lists the menus, tool bars and actions it built, then walks through a few
 // selections and host events and shows how the two GoZ actions react. Last it opens
 // the export dialog through the GoZ action on the sample scene of SampleScene.json
-// (or of the second argument) and prints its rows.
+// (or of the second argument), prints its rows and presses GoZ: the export runs, the
+// stand-in ZBrush sculpts and returns, and the program waits until the host hears
+// that GoZ data came back, then prints the exchange folder and the programs started.
 
 #include "ExportDialogJob.h"
+#include "ExportRoundTrip.h"
 
 #include "host/PluginLibrary.h"
 #include "host/StandinHost.h"
@@ -99,9 +102,11 @@ void Step(const CActions& kActions, const QString& strWhat, const std::function<
 
 int Run(const QString& strPluginFolder, const QString& strScenePath)
 {
-    standin::CSampleMachine kMachine;
-    if (!kMachine.Prepare(QVGOZ_STANDIN_ZBRUSH_DIR))
-        return 1;
+    const standin::CExportMachine kMachine;
+    // What an earlier round trip left: the vase's GoZ file and the object list naming it.
+    standin::CZBrushFixture::WriteFile(standin::CExportMachine::kProject + std::wstring(L"Vase.GoZ"), "GoZ mesh");
+    standin::CZBrushFixture::WriteFile(L"C:\\Users\\Public\\Pixologic\\GoZApps\\Figmora\\GoZ_ObjectList.txt",
+                                       "C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Vase\n");
     standin::CStandinHost kHost;
     standin::CHostScene& kScene = kHost.GetScene();
     kScene.m_kSupportedGenerations = {L"G3", L"G3Plus"};
@@ -156,9 +161,12 @@ int Run(const QString& strPluginFolder, const QString& strScenePath)
             kSelected << QString::fromStdWString(pObject->m_strName);
         Out() << "      the plug-in selected: " << kSelected.join(", ") << "\n";
     });
+    standin::CGoZReturnWait kReturn(kHost, kMachine);
     const bool bShown = standin::RunExportDialogJob(kHost, strScenePath, [&] { kActions.pGoZ->trigger(); }, Out());
-    Out().flush();
-    return bShown ? 0 : 1;
+    const bool bReturned = bShown && kReturn.Wait(20000);
+    Out() << "  GoZ data came back: " << (bReturned ? "yes" : "no") << "\n";
+    standin::PrintExportResult(kMachine, Out());
+    return bReturned ? 0 : 1;
 }
 
 } // namespace

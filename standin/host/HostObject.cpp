@@ -24,6 +24,15 @@ int32_t CHostObject::Release()
     return nCount;
 }
 
+CHostMaterial* CHostObject::FindMaterial(const std::wstring& strName) const
+{
+    for (const CRefPtr<CHostMaterial>& pMaterial : m_kMaterials) {
+        if (pMaterial->m_strName == strName)
+            return pMaterial.Get();
+    }
+    return nullptr;
+}
+
 } // namespace standin
 
 namespace standin {
@@ -32,8 +41,11 @@ QString DescribeObject(KT::CHandle* pObject)
 {
     if (!pObject)
         return "null";
-    auto* pHostObject = dynamic_cast<CHostObject*>(pObject);
-    return pHostObject ? QString::fromStdWString(pHostObject->m_strName) : QString("?");
+    if (auto* pHostObject = dynamic_cast<CHostObject*>(pObject))
+        return QString::fromStdWString(pHostObject->m_strName);
+    if (auto* pMaterial = dynamic_cast<CHostMaterial*>(pObject))
+        return QString::fromStdWString(pMaterial->m_strName);
+    return "?";
 }
 
 CHostObject* FindHostObject(KT::CHandle* pObject)

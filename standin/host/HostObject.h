@@ -1,10 +1,13 @@
 #pragma once
 
+#include "host/GozMeshFile.h"
+#include "host/HostMaterial.h"
 #include "host/HostExportFacts.h"
 
 #include "QVPluginQt/NodeType.h"
 
 #include "foundation/Handle.h"
+#include "foundation/RefPtr.h"
 #include "foundation/Result.h"
 
 #include <QString>
@@ -42,6 +45,19 @@ public:
     KT::Result m_rGenerationResult = KTS_OK;
     // Answers to the export dialog's questions.
     CHostExportFacts m_kExport;
+    // Materials in the host's order, and the mesh the GoZ export writes.
+    std::vector<CRefPtr<CHostMaterial>> m_kMaterials;
+    CGozMesh m_kMesh;
+    // Level-of-detail meshes; the host's delete call empties the list.
+    std::vector<CHostObject*> m_kLodMeshes;
+    // What the owner query answers; null stands for the object itself.
+    CHostObject* m_pOwnerObject = nullptr;
+    // The wrinkle texture of a character's owner; also the texture's image.
+    CRefPtr<CHostImage> m_pWrinkleTexture;
+    KT::Result m_rExportGoZResult = KTS_OK;
+
+    // The material named strName, null when the object has none.
+    CHostMaterial* FindMaterial(const std::wstring& strName) const;
 
 private:
     int32_t m_nRefCount = 0;
@@ -51,8 +67,8 @@ private:
 
 namespace standin {
 
-// The object's name for the call log; "null" for no object, "?" for a handle that
-// is not one of the stand-in's objects.
+// The name of an object or material for the call log; "null" for no object, "?" for
+// a handle that is neither.
 QString DescribeObject(KT::CHandle* pObject);
 // The scene object behind a handle; null for null and for other objects.
 CHostObject* FindHostObject(KT::CHandle* pObject);

@@ -38,6 +38,10 @@ public:
     std::set<std::wstring> m_kSupportedGenerations;
     // Answers to the export dialog's questions about the scene.
     CSceneExportFacts m_kExport;
+    // The host data folder (folder id 8), ending in a separator.
+    std::wstring m_strHostDataFolder = L"C:\\ProgramData\\Kestaran\\Figmora\\";
+    // The project values the motion save takes as its range, answered in turn.
+    std::vector<int32_t> m_kProjectInfo{0, 30};
 
 private:
     std::vector<CRefPtr<CHostObject>> m_kObjects;

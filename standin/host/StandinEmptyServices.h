@@ -1,17 +1,11 @@
 #pragma once
 
-#include "Quorvane/EditService.h"
 #include "Quorvane/ImageEditService.h"
-#include "Quorvane/MaterialService.h"
-#include "Quorvane/MeshMaterialService.h"
 
 namespace standin {
 
 // The services the plug-in does not call yet, in one object.
-class CStandinEmptyServices : public QV::IImageEditService,
-                              public QV::IEditService,
-                              public QV::IMaterialService,
-                              public QV::IMeshMaterialService
+class CStandinEmptyServices : public QV::IImageEditService
 {
 };
 

@@ -6,7 +6,9 @@
 
 namespace standin {
 
-// File() of the stand-in host.
+// File() of the stand-in host. GoZ meshes are written in the stand-in's mesh format
+// (GozMeshFile.h), motions as a small text of their own (below), profile texts as
+// "KEY=VALUE" lines. Every call is recorded.
 class CStandinFile : public QV::IFileService
 {
 public:
@@ -14,8 +16,28 @@ public:
 
     // m_strPluginTestName, whatever the plug-in.
     std::wstring GetPluginTestName(QV::CPluginInterface* pPlugin) override;
+    // One file per name: the object's mesh under that name. The object's
+    // m_rExportGoZResult when a test set a failure (nothing written); KTE_INVALIDARG
+    // for a handle that is not a scene object; KTE_IOFAIL when a file cannot be written.
+    KT::Result ExportGoZ(KT::CHandle* pObject, const std::wstring& strFolder, const CGozExportOption& kOption) override;
+    // Writes the motion text
+    //   STANDINMOTION 1 / object <name> / type <file type> / range <first> <second> /
+    //   data <motion-plus data type, or "none">
+    // one item per line. m_rSaveFileResult when a test set a failure (nothing written);
+    // KTE_IOFAIL when the file cannot be written.
+    KT::Result SaveFile(KT::CHandle* pObject, const QString& strPath, int32_t nFileType, uint32_t nFlags, int32_t nFirst,
+                        int32_t nSecond, QV::CSaveFileOptionBase* pOption) override;
+    // Keys compare without regard to ASCII case; blanks around the key and the value are
+    // dropped, and one pair of enclosing double quotes.
+    KT::Result ReadProfileString(const std::wstring& strFile, const std::wstring& strKey, char* pBuffer,
+                                 size_t nSize) override;
+    // The key's line keeps what stands up to its "=" and the blanks after it; a new key
+    // is appended as "KEY=VALUE". KTE_IOFAIL when the file cannot be written.
+    KT::Result WriteProfileString(const std::wstring& strFile, const std::wstring& strKey,
+                                  const std::wstring& strValue) override;
 
     std::wstring m_strPluginTestName = L"QVGoZBrushTest";
+    KT::Result m_rSaveFileResult = KTS_OK;
 
 private:
     CHostCallLog& m_kLog;

@@ -11,9 +11,11 @@ CStandinHost::CStandinHost()
       m_kAvatar(m_kScene, m_kLog),
       m_kAutoTest(m_kLog),
       m_kEnvironment(m_kLog),
+      m_kEdit(m_kLog),
+      m_kImages(m_kLog),
       m_kCharacter(m_kScene, m_kLog),
-      m_kImage(m_kLog),
-      m_kModalDriver(m_kLog)
+      m_kModalDriver(m_kLog),
+      m_kReturnListener(m_kEventSender)
 {
     m_pMainWindow->setObjectName("FigmoraMainWindow");
 }
@@ -28,7 +30,7 @@ QV::CEventSender* CStandinHost::GetEventSender()
 
 QV::IImageService* CStandinHost::Image()
 {
-    return &m_kImage;
+    return &m_kImages;
 }
 
 QV::IImageEditService* CStandinHost::ImageEdit()
@@ -38,7 +40,7 @@ QV::IImageEditService* CStandinHost::ImageEdit()
 
 QV::IEditService* CStandinHost::Edit()
 {
-    return &m_kEmptyServices;
+    return &m_kEdit;
 }
 
 QV::IFileService* CStandinHost::File()
@@ -73,7 +75,7 @@ QV::IAutoTestService* CStandinHost::AutoTest()
 
 QV::IMaterialService* CStandinHost::Material()
 {
-    return &m_kEmptyServices;
+    return &m_kImages;
 }
 
 QV::IAvatarService* CStandinHost::Avatar()
@@ -94,7 +96,7 @@ QV::IEnvironmentService* CStandinHost::Environment()
 
 QV::IMeshMaterialService* CStandinHost::MeshMaterial()
 {
-    return &m_kEmptyServices;
+    return &m_kImages;
 }
 
 void CStandinHost::Select(const std::vector<CHostObject*>& kObjects)
@@ -123,6 +125,11 @@ void CStandinHost::ChangeObjectData(QV::CBaseEvent* pEvent)
 void CStandinHost::RequestExpressionGoZ()
 {
     emit m_kFigmoraEventSender.ExpressionGoZBrushDialog();
+}
+
+bool CStandinHost::ListenForGoZReturns(const QString& strSocketName)
+{
+    return m_kReturnListener.Listen(strSocketName);
 }
 
 } // namespace standin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/GoZReturnListener.h"
 #include "host/HostCallLog.h"
 #include "host/HostScene.h"
 #include "host/ModalDialogDriver.h"
@@ -7,10 +8,11 @@
 #include "host/StandinAvatar.h"
 #include "host/StandinCharacter.h"
 #include "host/StandinContent.h"
+#include "host/StandinEdit.h"
 #include "host/StandinEmptyServices.h"
 #include "host/StandinEnvironment.h"
 #include "host/StandinFile.h"
-#include "host/StandinImage.h"
+#include "host/StandinImages.h"
 #include "host/StandinQuery.h"
 #include "host/StandinUI.h"
 
@@ -55,6 +57,9 @@ public:
     void Stop();
     void ChangeObjectData(QV::CBaseEvent* pEvent);
     void RequestExpressionGoZ();
+    // Listens for the GoZ program's report that GoZ data came back, which the host
+    // answers with GoZDataUpdated. False when the local socket cannot be opened.
+    bool ListenForGoZReturns(const QString& strSocketName);
 
     CHostScene& GetScene() { return m_kScene; }
     CHostCallLog& GetLog() { return m_kLog; }
@@ -63,6 +68,8 @@ public:
     CStandinFile& GetFile() { return m_kFile; }
     CStandinAutoTest& GetAutoTest() { return m_kAutoTest; }
     CStandinEnvironment& GetEnvironment() { return m_kEnvironment; }
+    CStandinQuery& GetQuery() { return m_kQuery; }
+    CStandinImages& GetImages() { return m_kImages; }
     // Closes the dialogs the plug-in runs modally, after a look at each.
     CModalDialogDriver& GetModalDriver() { return m_kModalDriver; }
 
@@ -79,10 +86,12 @@ private:
     CStandinAvatar m_kAvatar;
     CStandinAutoTest m_kAutoTest;
     CStandinEnvironment m_kEnvironment;
+    CStandinEdit m_kEdit;
+    CStandinImages m_kImages;
     CStandinEmptyServices m_kEmptyServices;
     CStandinCharacter m_kCharacter;
-    CStandinImage m_kImage;
     CModalDialogDriver m_kModalDriver;
+    CGoZReturnListener m_kReturnListener;
 };
 
 } // namespace standin

@@ -131,7 +131,10 @@ KT::Result CStandinQuery::GetMeshUvRange(KT::CHandle* pUnit, KT::CHandle* pMater
     CHostObject* pHostObject = Lookup(m_kLog, "GetMeshUvRange", pUnit, r, {DescribeObject(pMaterial)});
     if (!pHostObject)
         return r;
-    for (const std::vector<KT::CVector3<float>>& kPart : pHostObject->m_kExport.m_kUvs) {
+    // A material of the object's own list answers its own islands.
+    const auto* pHostMaterial = dynamic_cast<const CHostMaterial*>(pMaterial);
+    for (const std::vector<KT::CVector3<float>>& kPart :
+         pHostMaterial ? pHostMaterial->m_kUvIslands : pHostObject->m_kExport.m_kUvs) {
         KT::CArrayList<KT::CVector3<float>> kList;
         for (const KT::CVector3<float>& kUv : kPart) {
             r = kList.Add(kUv);

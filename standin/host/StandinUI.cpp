@@ -47,4 +47,28 @@ bool CStandinUI::CanRunCommand(int32_t nCommand, bool bInteractive)
     return m_kScene.m_kExport.m_bCanRunCommand;
 }
 
+QV::IConformService* CStandinUI::Conform()
+{
+    return this;
+}
+
+KT::Result CStandinUI::ReportStep(const std::string& strStep, const std::wstring& strText, const std::wstring& strTime)
+{
+    m_kLog.Record("UI()->ReportStep",
+                  {QString::fromStdString(strStep), QString::fromStdWString(strText), QString::fromStdWString(strTime)});
+    return KTS_OK;
+}
+
+ISubstanceGraph* CStandinUI::PrepareSubstance(KT::CHandle* pArchive)
+{
+    auto* pHostArchive = dynamic_cast<CHostSubstanceArchive*>(pArchive);
+    m_kLog.Record("UI()->Conform()->PrepareSubstance",
+                  {pHostArchive ? QString::fromStdWString(pHostArchive->m_strPath) : QString("?")});
+    if (!pHostArchive || m_bNoGraph)
+        return nullptr;
+    auto* pGraph = new CHostSubstanceGraph(m_kSubstanceInputs, m_kLog);
+    pGraph->m_bNoOutput = m_bNoOutput;
+    return pGraph;
+}
+
 } // namespace standin

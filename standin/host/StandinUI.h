@@ -2,6 +2,7 @@
 
 #include "host/HostCallLog.h"
 #include "host/HostScene.h"
+#include "host/HostSubstance.h"
 
 #include "Quorvane/UIService.h"
 
@@ -15,7 +16,7 @@ namespace standin {
 
 // UI() of the stand-in host. Message boxes never show or block: each records its
 // arguments and answers the next scripted answer (Ok when none is left).
-class CStandinUI : public QV::IUIService
+class CStandinUI : public QV::IUIService, public QV::IConformService
 {
 public:
     CStandinUI(CHostScene& kScene, CHostCallLog& kLog, QV::CEventSender& kEventSender);
@@ -28,6 +29,18 @@ public:
                        int32_t nButtons, int32_t nDefaultButton, const QString& strDetail) override;
     // The scene's scripted answer.
     bool CanRunCommand(int32_t nCommand, bool bInteractive) override;
+
+    QV::IConformService* Conform() override;
+    KT::Result ReportStep(const std::string& strStep, const std::wstring& strText, const std::wstring& strTime) override;
+    // A new stand-in normal-to-height graph for an archive of the stand-in's.
+    ISubstanceGraph* PrepareSubstance(KT::CHandle* pArchive) override;
+
+    // The inputs of the graphs the conform service prepares; a test may set
+    // m_bNoGraph to have it prepare none, or m_bNoOutput to have each graph render
+    // no output image.
+    CSubstanceInputs m_kSubstanceInputs;
+    bool m_bNoGraph = false;
+    bool m_bNoOutput = false;
 
     // The answers of the next message boxes, in order.
     std::deque<int32_t> m_kMessageBoxAnswers;

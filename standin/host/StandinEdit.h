@@ -1,0 +1,27 @@
+#pragma once
+
+#include "host/HostCallLog.h"
+
+#include "Quorvane/EditService.h"
+
+namespace standin {
+
+// Edit() of the stand-in host: renames and deletes in the scene, records every call.
+class CStandinEdit : public QV::IEditService
+{
+public:
+    explicit CStandinEdit(CHostCallLog& kLog);
+
+    // Sets the object's name; KTE_INVALIDARG for a handle that is not a scene object.
+    KT::Result RenameObject(KT::CHandle* pObject, const std::wstring& strName, bool bUndo, bool bNotify) override;
+    KT::Result SetTextureChannel(KT::CHandle* pImage, int32_t nChannel, bool bFirst, bool bSecond,
+                                 bool bThird) override;
+    // Empties the level-of-detail lists of the objects.
+    KT::Result DeleteObjects(const KT::CArrayList<KT::CHandle*>& kObjects, bool bFirst, bool bSecond,
+                             bool bThird) override;
+
+private:
+    CHostCallLog& m_kLog;
+};
+
+} // namespace standin

@@ -1,0 +1,131 @@
+// The export half of the round trip, headless and with real processes: the stand-in
+// host loads the plug-in and a sample scene, the user selects two props, triggers GoZ
+// and presses GoZ in the export dialog; the stand-in ZBrush runs, sculpts and returns,
+// its GoZ program reports back over the local socket and the host emits
+// GoZ-data-updated.
+
+#include "host/GozMeshFile.h"
+#include "host/PluginLibrary.h"
+#include "host/SceneDescription.h"
+#include "host/StandinHost.h"
+#include "host/TexturedProp.h"
+#include "zbrush/ExportMachine.h"
+#include "zbrush/ZBrushFixture.h"
+
+#include "QVPluginQt/EventSender.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+const std::wstring kExchange = standin::CExportMachine::kExchange;
+const std::wstring kProject = standin::CExportMachine::kProject;
+
+QString Native(const std::wstring& strPath)
+{
+    return standin::CExportMachine::Native(strPath);
+}
+
+bool Exists(const std::wstring& strPath)
+{
+    return QFileInfo::exists(Native(strPath));
+}
+
+class ExportRoundTripTest : public ::testing::Test
+{
+protected:
+    QAction* GoZAction(QV::CPluginInterface& kPlugin)
+    {
+        QList<QToolBar*> kToolBars;
+        (void)kPlugin.GetToolBarsList(kToolBars);
+        for (QToolBar* pToolBar : kToolBars) {
+            for (QAction* pAction : pToolBar->actions()) {
+                if (pAction->objectName() == "qtGoZAction")
+                    return pAction;
+            }
+        }
+        return nullptr;
+    }
+
+    standin::CExportMachine m_kMachine;
+};
+
+TEST_F(ExportRoundTripTest, TheGoZButtonSendsThePropsToZBrushAndTheHostHearsBack)
+{
+    standin::CStandinHost kHost;
+    ASSERT_EQ(standin::LoadSceneFile(QVGOZ_TEST_DATA_DIR "/e2e/scene.json", kHost.GetScene()), KTS_OK);
+    standin::CHostObject* pChair = kHost.GetScene().FindObject(L"Chair");
+    standin::CHostObject* pTable = kHost.GetScene().FindObject(L"Table");
+    ASSERT_TRUE(pChair && pTable);
+    standin::AddTexturedQuad(*pChair, &kHost.GetLog(), 8);
+    standin::AddTexturedQuad(*pTable, &kHost.GetLog(), 8);
+    ASSERT_TRUE(kHost.ListenForGoZReturns(m_kMachine.GetSocketName()));
+
+    standin::CPluginLibrary kLibrary;
+    ASSERT_EQ(kLibrary.Load(QVGOZ_PLUGIN_DIR), KTS_OK);
+    QV::CPluginInterface* pPlugin = kLibrary.GetPlugin();
+    ASSERT_EQ(pPlugin->Initialize(QVGOZ_PLUGIN_DIR, QString(), &kHost), KTS_OK);
+
+    bool bPressed = false;
+    // The user takes the offered ZBrush version for the package, then presses GoZ.
+    kHost.GetModalDriver().m_fnOnShown = [&](QDialog& kDialog) {
+        if (QPushButton* pOk = kDialog.findChild<QPushButton*>("qtOKPushButton"))
+            pOk->click();
+        if (QPushButton* pGoZ = kDialog.findChild<QPushButton*>("qtGoZButton")) {
+            bPressed = true;
+            pGoZ->click();
+        }
+    };
+    QSignalSpy kUpdated(kHost.GetEventSender(), &QV::CEventSender::GoZDataUpdated);
+    kHost.Select({pChair, pTable});
+    QAction* pGoZ = GoZAction(*pPlugin);
+    ASSERT_NE(pGoZ, nullptr);
+    ASSERT_TRUE(pGoZ->isEnabled());
+    pGoZ->trigger();
+    ASSERT_TRUE(bPressed);
+    // ZBrush runs detached; the host hears back through its GoZ program.
+    ASSERT_TRUE(kUpdated.count() > 0 || kUpdated.wait(20000));
+
+    // The exchange folders as the export left them, and the busy marker.
+    for (const wchar_t* pszName : {L"Chair", L"Table"}) {
+        SCOPED_TRACE(QString::fromWCharArray(pszName).toStdString());
+        const std::wstring strName = pszName;
+        EXPECT_TRUE(Exists(kExchange + L"\\FGExport\\" + strName + L".GoZ"));
+        EXPECT_TRUE(Exists(kExchange + L"\\Diffuse\\" + strName + L"_1001.png"));
+        EXPECT_TRUE(Exists(kExchange + L"\\Displacement\\" + strName + L"_1001.png"));
+        // What ZBrush returned: the sculpted mesh in the project folder and two images.
+        standin::CGozMesh kExported, kReturned;
+        ASSERT_EQ(standin::ReadGozMeshFile(kExchange + L"\\FGExport\\" + strName + L".GoZ", kExported), KTS_OK);
+        ASSERT_EQ(standin::ReadGozMeshFile(kProject + strName + L".GoZ", kReturned), KTS_OK);
+        ASSERT_EQ(kReturned.kPositions.size(), kExported.kPositions.size());
+        EXPECT_NEAR(kReturned.kPositions[0].z - kExported.kPositions[0].z, 0.05f, 1e-6f);
+        const QImage kDiffuse(Native(kExchange + L"\\Return\\" + strName + L"_1001_diffuse.png"));
+        EXPECT_EQ(kDiffuse.pixel(0, 0), qRgb(255 - 90, 255 - 60, 255 - 30));
+        EXPECT_TRUE(Exists(kExchange + L"\\Return\\" + strName + L"_1001_normal.png"));
+    }
+    EXPECT_TRUE(Exists(kExchange + L"\\GoZ.json"));
+    EXPECT_TRUE(Exists(kExchange + L"\\FLAG"));
+    EXPECT_EQ(standin::CZBrushFixture::ReadFile(L"C:\\Users\\Public\\Pixologic\\GoZApps\\Figmora\\GoZ_ObjectList.txt")
+                  .value_or("<missing>"),
+              "C:\\users\\public\\Pixologic\\GoZProjects\\Default\\Chair\n"
+              "C:\\users\\public\\Pixologic\\GoZProjects\\Default\\Table\n");
+
+    // The launches: the object-path program, ZBrush with the command script, and the GoZ
+    // program that ZBrush started.
+    const QStringList kRuns = m_kMachine.GetRuns();
+    EXPECT_TRUE(kRuns.contains("GoZMakeObjectPath.exe"));
+    EXPECT_TRUE(kRuns.contains("ZBrush.exe\t" + QString(QVGOZ_PLUGIN_DIR) + "GoZCommand.zsc")) << kRuns.join("\n").toStdString();
+    EXPECT_TRUE(kRuns.contains("GoZBrushToFG.exe"));
+    EXPECT_EQ(kHost.GetLog().GetCalls("UI()->ReportStep").size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,292 @@
+#include "ExportFixture.h"
+
+#include "export/FGToZBrushDlg.h"
+#include "export/GozActionTexts.h"
+#include "import/ZBrushToFG.h"
+
+#include "host/TexturedProp.h"
+
+#include "win32/RegistryStore.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QResource>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const std::wstring kApplicationFolder = L"C:/Users/Public/Pixologic/GoZApps/Figmora/";
+const std::wstring kExchange = L"C:\\Users\\Public\\Documents\\ZBrushData2023\\Temp\\FGGoZ";
+const std::wstring kZBrushFolder = L"C:\\ZBrush2023";
+
+std::string Golden(const char* pszName)
+{
+    QFile kFile(QString(QVGOZ_TEST_DATA_DIR "/export/") + pszName);
+    return kFile.open(QIODevice::ReadOnly) ? kFile.readAll().toStdString() : std::string("<missing golden>");
+}
+
+class CPoseReceiver : public QV::ZBrushToFG
+{
+public:
+    QV::EMotionPlusData GetSaveMotionPlusEnum() override { return QV::EMotionPlusData::CharacterPose; }
+    void SetUiPoseOption(int32_t ePose) override { m_kPoses.push_back(ePose); }
+
+    std::vector<int32_t> m_kPoses;
+};
+
+class ExportRunTest : public ExportHostTest
+{
+protected:
+    void SetUp() override
+    {
+        ExportHostTest::SetUp();
+        ::unsetenv("public");
+        static const bool s_bRegistered = QResource::registerResource(QVGOZ_PLUGIN_DIR "QVGoZBrush.rcc");
+        ASSERT_TRUE(s_bRegistered);
+        (void)g_kGozActionNames.RemoveAll();
+        (void)g_kGozActionInfoTexts.RemoveAll();
+        Write(kApplicationFolder + L"GoZ_Info.txt", "GOZ_OBJECT_LIST = GoZ_ObjectList.txt\n"
+                                                    "MAKEOBJECTPATH_COMMAND = GoZMakeObjectPath.exe\n"
+                                                    "GOZBRUSH_COMMAND = GoZBrushToFG.exe\n");
+        Write(kApplicationFolder + L"GoZ_Config.txt", "PATH = \"C:\\old\\Figmora.exe\"\n");
+        Write(kApplicationFolder + L"GoZMakeObjectPath.exe", "program");
+        Write(kApplicationFolder + L"GoZBrushToFG.exe", "program");
+        Write(L"C:/Users/Public/Pixologic/GoZBrush/GoZBrushFromApp.exe", "program");
+        Write(L"C:\\Plugin\\normal_to_height_hq.sbsar", "graph");
+        QDir().mkpath(Native(kProjectFolder));
+        QDir().mkpath(Native(L"C:\\Users\\Public\\Documents\\ZBrushData2023\\Temp"));
+        m_kMachine.InstallZBrush(kZBrushFolder);
+        win32::CreateRegistryKey(HKEY_LOCAL_MACHINE, win32::RegistryView::k64, L"SOFTWARE\\Kestaran\\Figmora\\4.0");
+        win32::SetRegistryString(HKEY_LOCAL_MACHINE, win32::RegistryView::k64, L"SOFTWARE\\Kestaran\\Figmora\\4.0",
+                                 L"Main Program", L"C:\\Figmora\\Figmora.exe");
+
+        m_pDialog = std::make_unique<QV::FGToZBrushDlg>();
+        ASSERT_EQ(m_pDialog->Initialize("C:\\Plugin\\", QString(), &m_kHost), KTS_OK);
+        m_pDialog->m_strPixologicFolder = kPixologic;
+        m_pDialog->m_pPoseReceiver = &m_kReceiver;
+        m_pDialog->m_strZBrushFolder = kZBrushFolder;
+        m_pDialog->m_strZBrushVersion = L"2023";
+        m_pDialog->m_kUi.qtVelluxCheckBox->setChecked(false);
+        m_pDialog->m_kUi.qtCreateinNewLayerCheckBox->setChecked(false);
+        Log().Clear();
+    }
+
+    void TearDown() override
+    {
+        m_pDialog.reset();
+        ExportHostTest::TearDown();
+    }
+
+    // A textured quad prop (tile 1001); its records are added with AddRecord.
+    standin::CHostObject* AddProp(const std::wstring& strName)
+    {
+        standin::CHostObject* pProp = m_kHost.GetScene().CreateObject(strName, 3, QV::ENodeType(3));
+        standin::AddTexturedQuad(*pProp, &Log());
+        return pProp;
+    }
+    void AddRecord(std::initializer_list<standin::CHostObject*> kHandles, EGozExportAction eAction = EGozExportAction::Create)
+    {
+        CGozExportMeshInfo kRecord;
+        kRecord.m_pObject = *kHandles.begin();
+        kRecord.m_eNodeType = kRecord.m_pObject ? (*kHandles.begin())->m_eNodeType : QV::ENodeType::NONE;
+        for (standin::CHostObject* pHandle : kHandles)
+            EXPECT_EQ(kRecord.m_kObjectList.Add(pHandle), KTS_OK);
+        EXPECT_EQ(kRecord.SetActiveAction(eAction, EGozExportActionInfo::None), KTS_OK);
+        kRecord.SelectAction(static_cast<int>(eAction));
+        EXPECT_EQ(m_pDialog->m_kMeshInfos.Add(kRecord), KTS_OK);
+    }
+
+    CPoseReceiver m_kReceiver;
+    std::unique_ptr<QV::FGToZBrushDlg> m_pDialog;
+};
+
+TEST_F(ExportRunTest, PropsGoIntoTheExchangeTreeAndZBrushStarts)
+{
+    AddRecord({AddProp(L"Chair")});
+    AddRecord({AddProp(L"Table")});
+    m_pDialog->m_kUi.qtScaleRatioCheckBox->setChecked(true);
+    ASSERT_EQ(m_pDialog->OnGoZ(), KTS_OK);
+
+    for (const wchar_t* pszName : {L"Chair", L"Table"}) {
+        SCOPED_TRACE(QString::fromWCharArray(pszName).toStdString());
+        const std::wstring strName = pszName;
+        EXPECT_TRUE(Exists(kExchange + L"\\FGExport\\" + strName + L".GoZ"));
+        EXPECT_EQ(Read(kProjectFolder + strName + L".GoZ"), Read(kExchange + L"\\FGExport\\" + strName + L".GoZ"));
+        EXPECT_TRUE(Exists(kExchange + L"\\Diffuse\\" + strName + L"_1001.png"));
+        EXPECT_TRUE(Exists(kExchange + L"\\Displacement\\" + strName + L"_1001.png"));
+    }
+    const std::string strJson = Read(kExchange + L"\\GoZ.json");
+    EXPECT_NE(strJson.find("\"Chair\" : {"), std::string::npos);
+    EXPECT_NE(strJson.find("\"Table\" : {"), std::string::npos);
+    EXPECT_TRUE(QFileInfo(Native(kExchange + L"\\FLAG")).isDir());
+    EXPECT_EQ(Read(kApplicationFolder + L"GoZ_ObjectList.txt"),
+              "C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Chair\n"
+              "C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Table\n");
+    ASSERT_EQ(m_kStarts.size(), 2u);
+    EXPECT_EQ(m_kStarts[1].strProgram, kZBrushFolder + L"/ZBrush.exe");
+    EXPECT_EQ(m_kStarts[1].kArguments, std::vector<std::wstring>{L"C:\\Plugin\\GoZCommand.zsc"});
+    ASSERT_EQ(CallsOf("UI()->ReportStep").size(), 1);
+    EXPECT_EQ(CallsOf("UI()->ReportStep")[0].mid(0, 2), (QStringList{"AP-Step41", ""}));
+    EXPECT_EQ(CallsOf("File()->ExportGoZ")[0],
+              (QStringList{"Chair", QString::fromStdWString(kExchange + L"\\FGExport\\"), "Chair", "split=0", "pose=0",
+                           "scale", "C:\\ProgramData\\Kestaran\\Figmora\\QVGoZBrush\\GoZSplit_v2.ini",
+                           m_pDialog->m_kUi.qtRelinkDefaultPolygroupCheckBox->isChecked() ? "relinkpolygroup"
+                                                                                          : "norelinkpolygroup"}));
+}
+
+TEST_F(ExportRunTest, AnAllSkipRunStillHandsOffAndMarksTheExchangeBusy)
+{
+    standin::CHostObject* pProp = AddProp(L"Chair");
+    AddRecord({pProp}, EGozExportAction::Skip);
+    ASSERT_EQ(m_pDialog->OnGoZ(), KTS_OK);
+    EXPECT_TRUE(m_pDialog->m_kMeshInfos.IsEmpty());
+    EXPECT_EQ(Read(kExchange + L"\\GoZ.json"), Golden("GoZ_all_skip.golden.json"));
+    EXPECT_EQ(Read(kApplicationFolder + L"GoZ_ObjectList.txt"), "");
+    EXPECT_EQ(m_kStarts.size(), 2u);
+    EXPECT_TRUE(Exists(kExchange + L"\\FLAG"));
+    EXPECT_TRUE(QFileInfo(Native(kExchange + L"\\FGExport")).isDir());
+}
+
+// The bar's amounts: 0.1, 0.1, three per handle of 0.2 / handles / records, 0.2; the
+// guard's last step fills it.
+TEST_F(ExportRunTest, TheProgressBarEndsFull)
+{
+    AddRecord({AddProp(L"Chair"), AddProp(L"Stool")});
+    AddRecord({AddProp(L"Table")});
+    ASSERT_EQ(m_pDialog->OnGoZ(), KTS_OK);
+    QStringList kAmounts;
+    for (const QStringList& kArguments : CallsOf("KT::CProgress::SetValue"))
+        kAmounts << kArguments[0];
+    EXPECT_EQ(kAmounts, (QStringList{"0.1", "0.1", "0.05", "0.05", "0.05", "0.05", "0.05", "0.05", "0.1", "0.1",
+                                     "0.1", "0.2"}));
+    EXPECT_EQ(CountOf("KT::CProgress::Step"), kAmounts.size());
+    EXPECT_NEAR(m_kHost.GetQuery().GetProgressBar().GetValue(), 1.0f, 1e-5f);
+    EXPECT_EQ(CallsOf("Query()->ShowProgress"), (QList<QStringList>{{"true", "0", "true"}, {"false", "0", "true"}}));
+}
+
+TEST_F(ExportRunTest, ABusyExchangeStopsANormalRunOnly)
+{
+    for (bool bFolder : {false, true}) {
+        SCOPED_TRACE(bFolder ? "marker folder" : "marker file");
+        RemoveTree(kExchange);
+        if (bFolder)
+            QDir().mkpath(Native(kExchange + L"\\FLAG"));
+        else
+            Write(kExchange + L"\\FLAG", "");
+        Write(kExchange + L"\\FGExport\\old.GoZ", "old");
+        AddRecord({AddProp(L"Chair")});
+        Log().Clear();
+        m_pDialog->m_bExpressionMode = false;
+        EXPECT_EQ(m_pDialog->OnGoZ(), KTS_ABORTED);
+        ASSERT_EQ(CallsOf("UI()->MessageBox").size(), 1);
+        EXPECT_EQ(CallsOf("UI()->MessageBox")[0][0], "[QVGOZBursh] ZBrush still running GoZ, please wait.");
+        EXPECT_TRUE(Exists(kExchange + L"\\FGExport\\old.GoZ"));
+        EXPECT_TRUE(m_kStarts.empty());
+
+        m_pDialog->m_bExpressionMode = true;
+        EXPECT_EQ(m_pDialog->OnGoZ(), KTS_OK);
+        EXPECT_FALSE(Exists(kExchange + L"\\FGExport\\old.GoZ"));
+        EXPECT_EQ(QFileInfo(Native(kExchange + L"\\FLAG")).isDir(), bFolder);
+        m_kStarts.clear();
+    }
+}
+
+TEST_F(ExportRunTest, WithoutAPoseReceiverNothingIsTouched)
+{
+    AddRecord({AddProp(L"Chair")});
+    m_pDialog->m_pPoseReceiver = nullptr;
+    Log().Clear();
+    EXPECT_EQ(m_pDialog->OnGoZ(), KTE_INVALIDDATA);
+    EXPECT_TRUE(Log().GetCalls().isEmpty());
+    EXPECT_FALSE(Exists(kExchange));
+    EXPECT_TRUE(m_kStarts.empty());
+}
+
+TEST_F(ExportRunTest, ExpressionModeWritesMeshesStraightIntoTheProjectFolder)
+{
+    AddRecord({AddProp(L"Chair")});
+    m_pDialog->m_bExpressionMode = true;
+    ASSERT_EQ(m_pDialog->OnGoZ(), KTS_OK);
+    EXPECT_TRUE(Exists(kProjectFolder + std::wstring(L"Chair.GoZ")));
+    EXPECT_FALSE(Exists(kExchange + L"\\GoZ.json"));
+    EXPECT_FALSE(Exists(kExchange + L"\\FLAG"));
+    EXPECT_FALSE(Exists(kExchange + L"\\Diffuse\\Chair_1001.png"));
+    EXPECT_EQ(CountOf("Query()->ShowProgress"), 0);
+    EXPECT_EQ(CountOf("KT::CProgress::SetValue"), 0);
+    ASSERT_EQ(m_kStarts.size(), 2u);
+    EXPECT_EQ(m_kStarts[1].strProgram, kApplicationFolder + L"GoZBrushToFG.exe");
+}
+
+TEST_F(ExportRunTest, AFailedHandOffLeavesNoBusyMarker)
+{
+    AddRecord({AddProp(L"Chair")});
+    Remove(kApplicationFolder + L"GoZ_Config.txt");
+    EXPECT_EQ(m_pDialog->OnGoZ(), KTE_FAIL);
+    EXPECT_TRUE(Exists(kExchange + L"\\GoZ.json"));
+    EXPECT_FALSE(Exists(kExchange + L"\\FLAG"));
+    EXPECT_TRUE(m_kStarts.empty());
+}
+
+// Every run starts with an empty motion-file cache; a run that failed after its first
+// save cannot hand that pose to the next run's names.
+TEST_F(ExportRunTest, EachRunSavesItsOwnPose)
+{
+    standin::CHostObject* pCharacter = m_kHost.GetScene().CreateCharacter(L"Kaylee", L"G3");
+    m_kHost.GetScene().m_pCurrentAvatar = pCharacter;
+    m_pDialog->m_kUi.qtCurrentPoseRadioButton->setChecked(true);
+    standin::CHostObject* pTable = AddProp(L"Table");
+    AddRecord({AddProp(L"Chair")});
+    AddRecord({pTable});
+    pTable->m_rExportGoZResult = KTE_ACCESSDENIED;
+    EXPECT_EQ(m_pDialog->OnGoZ(), KTE_ACCESSDENIED);
+    EXPECT_EQ(CountOf("File()->SaveFile"), 1);
+
+    pTable->m_rExportGoZResult = KTS_OK;
+    ASSERT_EQ(m_pDialog->OnGoZ(), KTS_OK);
+    EXPECT_EQ(CountOf("File()->SaveFile"), 2);
+    EXPECT_TRUE(m_pDialog->m_strPoseMotionPath.isEmpty());
+    EXPECT_EQ(Read(kProjectFolder + std::wstring(L"Table.qMotionPlus")),
+              Read(kProjectFolder + std::wstring(L"Chair.qMotionPlus")));
+    EXPECT_EQ(m_kReceiver.m_kPoses.back(), 3);
+}
+
+TEST_F(ExportRunTest, RelinkReplacesTheOldFilesOfItsName)
+{
+    Write(kApplicationFolder + L"GoZ_ObjectList.txt", "C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Chair_2\n");
+    for (const wchar_t* pszFile : {L"Chair_2.GoZ", L"Chair_2.qMotionPlus", L"Chair_2.ktMotion"})
+        Write(kProjectFolder + std::wstring(pszFile), "old");
+    AddRecord({AddProp(L"Chair")}, EGozExportAction::Relink);
+    ASSERT_EQ(m_pDialog->OnGoZ(), KTS_OK);
+    EXPECT_FALSE(Exists(kProjectFolder + std::wstring(L"Chair_2.qMotionPlus")));
+    EXPECT_FALSE(Exists(kProjectFolder + std::wstring(L"Chair_2.ktMotion")));
+    EXPECT_NE(Read(kProjectFolder + std::wstring(L"Chair_2.GoZ")), "old");
+    EXPECT_EQ(Read(kApplicationFolder + L"GoZ_ObjectList.txt"),
+              "C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Chair_2\n");
+}
+
+TEST_F(ExportRunTest, TheReceiverGetsTheCheckedPose)
+{
+    CFGtoZBrushDlgUiComponent& ui = m_pDialog->m_kUi;
+    ui.qtTPoseRadioButton->setChecked(true);
+    ASSERT_EQ(m_pDialog->OnGoZ(), KTS_OK);
+    RemoveTree(kExchange + L"\\FLAG");
+    for (QRadioButton* pButton : {ui.qtTPoseRadioButton, ui.qtBindPoseRadioButton, ui.qtCurrentPoseRadioButton}) {
+        pButton->setAutoExclusive(false);
+        pButton->setChecked(false);
+    }
+    ASSERT_EQ(m_pDialog->OnGoZ(), KTS_OK);
+    EXPECT_EQ(m_kReceiver.m_kPoses, (std::vector<int32_t>{1, 0}));
+}
+
+TEST_F(ExportRunTest, ACancelledWarningChangesNothing)
+{
+    AddRecord({AddProp(L"Chair")});
+    m_pDialog->m_bMaterialWithoutDiffuse = true;
+    m_kHost.GetUI().m_kMessageBoxAnswers.push_back(QV::IUIService::BUTTON_CANCEL);
+    EXPECT_EQ(m_pDialog->OnGoZ(), KTS_FALSE);
+    EXPECT_FALSE(Exists(kExchange));
+}
+
+} // namespace
