@@ -36,7 +36,9 @@ bool StartOnMachine(const std::wstring& strProgram, const std::vector<std::wstri
     return QProcess::startDetached(QString::fromStdString(MapPath(strProgram)), kList, strFolder);
 }
 
-bool RunningOnMachine(const std::wstring& strProgramName)
+} // namespace
+
+bool IsProcessRunningOnMachine(const std::wstring& strProgramName)
 {
     const QString strWanted = ProgramName(QString::fromStdWString(strProgramName));
     const QStringList kPids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
@@ -56,8 +58,6 @@ bool RunningOnMachine(const std::wstring& strProgramName)
     }
     return false;
 }
-
-} // namespace
 
 bool StartDetached(const std::wstring& strProgram, const std::vector<std::wstring>& kArguments,
                    const std::wstring& strWorkingFolder)
@@ -82,7 +82,7 @@ bool IsProcessRunning(const std::wstring& strProgramName)
         std::lock_guard<std::mutex> kLock(g_kMutex);
         fnRunning = g_fnRunning;
     }
-    return fnRunning ? fnRunning(strProgramName) : RunningOnMachine(strProgramName);
+    return fnRunning ? fnRunning(strProgramName) : IsProcessRunningOnMachine(strProgramName);
 }
 
 void SetStartDetachedFunction(StartDetachedFunction fnStart)

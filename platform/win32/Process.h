@@ -24,6 +24,9 @@ bool StartDetached(const std::wstring& strProgram, const std::vector<std::wstrin
 // to case, a trailing ".exe" on either side ignored ("ZBrush.exe" finds "zbrush").
 bool IsProcessRunning(const std::wstring& strProgramName);
 
+// The same question asked of this machine's process list, whatever seam is set.
+bool IsProcessRunningOnMachine(const std::wstring& strProgramName);
+
 // Replace the two seams; an empty function puts the machine's own back.
 void SetStartDetachedFunction(StartDetachedFunction fnStart);
 void SetProcessRunningFunction(ProcessRunningFunction fnRunning);

@@ -1,11 +1,14 @@
 #include "zbrush/ExportMachine.h"
 
 #include "win32/PathMapper.h"
+#include "win32/Process.h"
 #include "win32/RegistryStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include <cstdlib>
 
@@ -33,6 +36,15 @@ CExportMachine::CExportMachine()
 
 CExportMachine::~CExportMachine()
 {
+    // The stand-in programs run detached; their files live in this machine's folders,
+    // which go away with it, and a stand-in ZBrush still running would make the next
+    // machine's plug-in ask the user to close ZBrush.
+    QElapsedTimer kTimer;
+    kTimer.start();
+    while (kTimer.elapsed() < 10000 &&
+           (win32::IsProcessRunningOnMachine(L"ZBrush.exe") || win32::IsProcessRunningOnMachine(L"GoZBrushToFG.exe") ||
+            win32::IsProcessRunningOnMachine(L"GoZMakeObjectPath.exe")))
+        QThread::msleep(10);
     ::unsetenv(win32::kRegistryFileSetting);
     ::unsetenv("QVGOZ_STANDIN_HOST_SOCKET");
     ::unsetenv("QVGOZ_STANDIN_RUN_LOG");
