@@ -102,7 +102,7 @@ KT::Result CGoZBrushPlugin::InitializeSteps(const QString& strPluginFolder, cons
 // Allocates the dialog without throwing (KTE_INVALIDDATA when that fails) and
 // initialises it; the dialog's own result is not looked at.
 template <typename TDialog>
-KT::Result CGoZBrushPlugin::CreateDialog(TDialog*& pDialog, QWidget* pParent, const QString& strPluginFolder,
+KT::Result CGoZBrushPlugin::CreateDialog(QPointer<TDialog>& pDialog, QWidget* pParent, const QString& strPluginFolder,
                                          const QString& strHostArgument, CQuorvaneInterface* pApp)
 {
     pDialog = new (std::nothrow) TDialog(pParent);

@@ -5,6 +5,7 @@
 #include "QVPluginQt/AbstractPlugin.h"
 #include "QVPluginQt/AutoTestRequest.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -61,7 +62,7 @@ public:
 private:
     KT::Result InitializeSteps(const QString& strPluginFolder, const QString& strHostArgument, CQuorvaneInterface* pApp);
     template <typename TDialog>
-    KT::Result CreateDialog(TDialog*& pDialog, QWidget* pParent, const QString& strPluginFolder,
+    KT::Result CreateDialog(QPointer<TDialog>& pDialog, QWidget* pParent, const QString& strPluginFolder,
                             const QString& strHostArgument, CQuorvaneInterface* pApp);
     void ConnectSignals();
 
@@ -99,9 +100,11 @@ private:
     void OnExpressionGoz();
 
     CGoZPluginUiComponent m_kUi;
-    ZBrushToFGDlg* m_pZBrushToFGDlg = nullptr;
-    ExpressionZBrushToFGDlg* m_pExpressionZBrushToFGDlg = nullptr;
-    FGToZBrushDlg* m_pFGToZBrushDlg = nullptr;
+    // The dialogs belong to the host's main window; guarded, so that a main window the
+    // host destroys first takes them with it and leaves null pointers here.
+    QPointer<ZBrushToFGDlg> m_pZBrushToFGDlg;
+    QPointer<ExpressionZBrushToFGDlg> m_pExpressionZBrushToFGDlg;
+    QPointer<FGToZBrushDlg> m_pFGToZBrushDlg;
     QString m_strPluginFolder;
     QString m_strPixologicFolder;
     // Created on first use by InstallGoZToZBrush and kept; deleted with the plug-in.

@@ -75,6 +75,18 @@ TEST_F(PluginInitialize, DestructionSchedulesTheReturnDialogsForDeletion)
     EXPECT_EQ(DialogClasses(kMainWindow), QStringList({"QV::FGToZBrushDlg"}));
 }
 
+// The host may destroy its main window, and with it the dialogs, before the plug-in:
+// the plug-in's destruction then touches none of them.
+TEST_F(PluginInitialize, DialogsTheHostDestroyedFirstAreLeftAlone)
+{
+    ASSERT_EQ(Initialize(), KTS_OK);
+    QWidget& kMainWindow = m_kHost.GetMainWindow();
+    qDeleteAll(kMainWindow.findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly));
+    m_kLibrary.DestroyInstance();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(DialogClasses(kMainWindow).isEmpty());
+}
+
 TEST(PluginInitializeFailure, StopsAtTheFailingStep)
 {
     QTemporaryDir kEmptyFolder;
