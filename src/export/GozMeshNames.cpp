@@ -22,6 +22,19 @@ KT::Result GetWantedNames(QV::CQuorvaneInterface* pApp, const CGozExportMeshInfo
     return kWanted.Add(pApp->Query()->HandleName(pHandle));
 }
 
+// Whether the name stays a plain file name in the folder it is written to: no folder
+// separator, no drive and neither "." nor "..".
+bool IsPlainFileName(const std::wstring& strName)
+{
+    return strName.find_first_of(L"\\/:") == std::wstring::npos && strName != L"." && strName != L"..";
+}
+
+// KTE_INVALIDARG when a name would reach outside the folder its files go to.
+KT::Result CheckFileNames(const KT::CArrayList<std::wstring>& kNames)
+{
+    return std::all_of(kNames.begin(), kNames.end(), IsPlainFileName) ? KTS_OK : KTE_INVALIDARG;
+}
+
 bool IsEyeNodeType(QV::ENodeType eType)
 {
     const int32_t nType = NodeTypeValue(eType);
@@ -155,7 +168,8 @@ try {
         if (!KTOK(r))
             return r;
         ResolveGozObjectNames(kObjectList, kWanted);
-        return kGozNames.Append(kWanted);
+        r = CheckFileNames(kWanted);
+        return KTOK(r) ? kGozNames.Append(kWanted) : r;
     }
     const bool bOwnName = !kSplit.IsSplitAvatar(pHandle) && !kRecord.m_bTeethMesh;
     if (!bOwnName || IsEyeNodeType(kRecord.m_eNodeType))
@@ -167,7 +181,10 @@ try {
         return r;
     if (bOwnName && NodeTypeValue(kRecord.m_eNodeType) == 5) {
         (void)kGozNames.RemoveAll();
-        r = kGozNames.Add(pApp->Query()->HandleName(pHandle));
+        const std::wstring strHostName = pApp->Query()->HandleName(pHandle);
+        if (!IsPlainFileName(strHostName))
+            return KTE_INVALIDARG;
+        r = kGozNames.Add(strHostName);
     }
     return r;
 } catch (...) {

@@ -93,7 +93,9 @@ using GozObjectListReader = std::function<KT::Result(KT::CArrayList<std::wstring
 // is an eye or eye element (node types 36, 50, 51); node type 5 then takes the host
 // name read again); Relink gives the same wanted names resolved against the object
 // list that fnReadObjectList gives; any other action gives none. kGozNames starts
-// empty. The first failure's code.
+// empty. KTE_INVALIDARG (no names) when a relinked or node-type-5 host name holds a
+// folder separator or a drive or is "." or "..", since the names become file names;
+// otherwise the first failure's code.
 KT::Result GetGozNamesOfHandle(QV::CQuorvaneInterface* pApp, const CGozExportMeshInfo& kRecord, KT::CHandle* pHandle,
                                const CGozSplitNames& kSplit, const GozObjectListReader& fnReadObjectList,
                                KT::CArrayList<std::wstring>& kTakenNames, KT::CArrayList<std::wstring>& kGozNames);

@@ -203,6 +203,37 @@ TEST_F(GozMeshNamesTest, RelinkResolvesNamesAgainstTheObjectList)
     }
 }
 
+TEST_F(GozMeshNamesTest, HostNamesThatLeaveTheProjectFolderAreRefused)
+{
+    // Relink names and the names of node type 5 are host names that become file names
+    // in the project and exchange folders; none may name another folder.
+    const struct
+    {
+        const char* pszCase;
+        const wchar_t* pszHostName;
+        EGozExportAction eAction;
+        int32_t nObjectType;
+        int32_t nNodeType;
+    } kCases[] = {
+        {"relink, parent folder by backslash", L"..\\..\\Windows\\Evil", EGozExportAction::Relink, 3, 3},
+        {"relink, subfolder by slash", L"Sub/Evil", EGozExportAction::Relink, 3, 3},
+        {"relink, drive", L"C:Evil", EGozExportAction::Relink, 3, 3},
+        {"relink, parent folder alone", L"..", EGozExportAction::Relink, 3, 3},
+        {"create, node type 5 keeping its host name", L"..\\Evil", EGozExportAction::Create, 1, 5},
+    };
+    for (const auto& kCase : kCases) {
+        SCOPED_TRACE(kCase.pszCase);
+        standin::CHostObject* pObject =
+            m_kHost.GetScene().CreateObject(kCase.pszHostName, kCase.nObjectType, QV::ENodeType(kCase.nNodeType));
+        KT::CArrayList<std::wstring> kTaken, kNames;
+        const auto fnRead = [](KT::CArrayList<std::wstring>& kList) { return kList.Add(L"C:\\P\\Hat.GoZ"); };
+        EXPECT_EQ(GetGozNamesOfHandle(&m_kHost, MakeRecord(pObject, kCase.eAction), pObject, m_kSplit, fnRead, kTaken,
+                                      kNames),
+                  KTE_INVALIDARG);
+        EXPECT_TRUE(kNames.IsEmpty());
+    }
+}
+
 TEST_F(GozMeshNamesTest, SkipGivesNoNamesAndAFailingListReadStopsRelink)
 {
     standin::CHostObject* pChair = m_kHost.GetScene().CreateObject(L"Chair", 3, QV::ENodeType(3));
