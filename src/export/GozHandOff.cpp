@@ -161,7 +161,7 @@ try {
 
     if (!WriteTextFile(strListPath, L"w+", strListText, bOpened)) {
         if (!bOpened)
-            qDebug() << "open object list " << QString::fromStdWString(strListPath) << " fail...";
+            qDebug().noquote().nospace() << "open object list " << QString::fromStdWString(strListPath) << " fail...";
         return KTE_FAIL;
     }
 

@@ -88,6 +88,26 @@ TEST_F(GozHandOffTest, AListInASubfolderIsWrittenThere)
     EXPECT_EQ(Read(kApplicationFolder + L"lists/objects.txt"), Golden("GoZ_ObjectList.golden.txt"));
 }
 
+QStringList g_kDebugLines;
+
+void CollectDebugLine(QtMsgType, const QMessageLogContext&, const QString& strLine)
+{
+    g_kDebugLines << strLine;
+}
+
+TEST_F(GozHandOffTest, AListThatCannotBeOpenedIsNamedInTheDebugLog)
+{
+    Write(kInfoFile, "GOZ_OBJECT_LIST = missing\\objects.txt\nMAKEOBJECTPATH_COMMAND = GoZMakeObjectPath.exe\n"
+                     "GOZBRUSH_COMMAND = GoZBrushToFG.exe\n");
+    g_kDebugLines.clear();
+    const QtMessageHandler fnPrevious = qInstallMessageHandler(CollectDebugLine);
+    const KT::Result r = HandOff(false, m_kNames);
+    qInstallMessageHandler(fnPrevious);
+    EXPECT_EQ(r, KTE_FAIL);
+    EXPECT_EQ(g_kDebugLines.join('|').toStdString(),
+              "open object list C:/Users/Public/Pixologic/GoZApps/Figmora/missing\\objects.txt fail...");
+}
+
 // Each failure: its code, which files are rewritten and how many programs started.
 TEST_F(GozHandOffTest, FailuresStopWhereTheyHappen)
 {
