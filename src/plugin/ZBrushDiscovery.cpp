@@ -21,7 +21,8 @@ namespace {
 
 const wchar_t* const kRootKeys[] = {L"SOFTWARE\\Maxon", L"SOFTWARE\\Pixologic"};
 const wchar_t kGoZConfigPath[] = L"C:\\Users\\Public\\Pixologic\\GoZBrush\\GoZ_Config.txt";
-constexpr DWORD kValueBufferBytes = 1024;
+// Value buffers of 1024 bytes of UTF-16 text: 512 characters, however wide wchar_t is here.
+constexpr size_t kValueBufferChars = 1024 / 2;
 constexpr DWORD kNameBufferChars = 1024;
 constexpr int kOldestSupportedYear = 2021;
 
@@ -43,11 +44,11 @@ public:
         return RegOpenKeyExW(hParent, strSubKey.c_str(), 0, KEY_READ, &m_hKey) == ERROR_SUCCESS;
     }
 
-    // The text of a value read into a buffer of kValueBufferBytes, up to its first NUL;
+    // The text of a value read into a buffer of kValueBufferChars, up to its first NUL;
     // nothing when the value is missing, too long or not text.
     std::optional<std::wstring> ReadText(const wchar_t* pValueName) const
     {
-        wchar_t aBuffer[kValueBufferBytes / sizeof(wchar_t)] = {};
+        wchar_t aBuffer[kValueBufferChars] = {};
         DWORD dwType = 0;
         DWORD dwSize = sizeof(aBuffer);
         if (RegQueryValueExW(m_hKey, pValueName, nullptr, &dwType, reinterpret_cast<BYTE*>(aBuffer), &dwSize) != ERROR_SUCCESS)

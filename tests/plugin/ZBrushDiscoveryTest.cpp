@@ -245,4 +245,20 @@ TEST_F(ZBrushDiscoveryTest, EnumerationKeepsRegistryOrderAndUnpairedValues)
     EXPECT_EQ(kLocations[1], L"C:\\ZBrush 2022");
 }
 
+// The value buffers hold 1024 bytes of UTF-16 text, 512 characters: a longer folder
+// name is not read, a shorter one is, whatever the width of wchar_t.
+TEST_F(ZBrushDiscoveryTest, ValuesAreReadUpToTheBufferOfFiveHundredTwelveCharacters)
+{
+    const std::wstring strLong = L"C:\\" + std::wstring(300, L'a');
+    const std::wstring strTooLong = L"C:\\" + std::wstring(600, L'b');
+    m_kFixture.Register(kMaxon, L"ZBrush 2023", L"2023.0", strLong);
+    m_kFixture.Register(kMaxon, L"ZBrush 2024", L"2024.0", strTooLong);
+
+    KT::CArrayList<std::wstring> kLocations, kVersions;
+    ASSERT_EQ(EnumerateZBrushInstallations(kLocations, kVersions), KTS_OK);
+    ASSERT_EQ(kLocations.GetCount(), 1u);
+    EXPECT_EQ(kLocations[0], strLong);
+    EXPECT_EQ(kVersions.GetCount(), 2u);
+}
+
 } // namespace
