@@ -2,6 +2,7 @@
 
 #include "foundation/Containers.h"
 #include "foundation/FileAccess.h"
+#include "foundation/Guarded.h"
 #include "foundation/PathUtils.h"
 
 #include "win32/FileApi.h"
@@ -11,17 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Runs an operation that may run out of memory; its result, or KTE_OUTOFMEMORY.
-template <typename Fn>
-KT::Result Guarded(Fn&& fn) noexcept
-{
-    try {
-        return fn();
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
-}
 
 // 0 gives KTS_OK, 183 KTS_FALSE, anything else KTE_IOFAIL.
 KT::Result ExistingIsFalse(uint32_t nCode)
@@ -70,7 +60,7 @@ KT::Result CopyFolder(std::wstring strSource, std::wstring strDestination, bool 
 
 KT::Result CopyFolderFiles(std::wstring strSource, std::wstring strDestination, bool bOverwrite)
 {
-    return Guarded([&] {
+    return KT::Guarded([&] {
         KT::CFileAccess kAccess;
         KT::CArrayList<std::wstring> kFiles;
         kAccess.ListFiles(kFiles, strSource, false);
@@ -95,7 +85,7 @@ KT::Result CreateFolder(std::wstring strFolder)
 
 KT::Result CreateFolderPath(std::wstring strPath)
 {
-    return Guarded([&] {
+    return KT::Guarded([&] {
         KT::CFileAccess kAccess;
         KT::CArrayList<std::wstring> kMissing;
         std::wstring strCurrent = GetFolderPart(std::move(strPath));
@@ -148,7 +138,7 @@ KT::Result WriteBufferToFile(std::wstring strPath, const void* pBuffer, size_t n
     if (!pBuffer && nBytes != 0)
         return KTE_INVALIDARG;
     FILE* pFile = nullptr;
-    const KT::Result r = Guarded([&] {
+    const KT::Result r = KT::Guarded([&] {
         return _wfopen_s(&pFile, strPath.c_str(), L"wb") != 0 || !pFile ? KTE_IOFAIL : KTS_OK;
     });
     if (!KTOK(r))
