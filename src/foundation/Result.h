@@ -51,3 +51,11 @@ inline constexpr KT::Result KTE_NEWERVERSION{KT::detail::ToCode(0x8000000Au)};
 inline constexpr KT::Result KTE_BADCLASSID{KT::detail::ToCode(0x8000000Cu)};
 inline constexpr KT::Result KTE_ACCESSDENIED{KT::detail::ToCode(0x80000011u)};
 inline constexpr KT::Result KTE_LODORDER{KT::detail::ToCode(0x80030002u)};
+
+// Passes a failure up: evaluates expr once and returns its result from the calling
+// function when it failed. Successes (KTS_FALSE included) fall through.
+#define KT_RETURN_IF_FAILED(expr)                                   \
+    do {                                                            \
+        if (const KT::Result ktResult_ = (expr); !KTOK(ktResult_))  \
+            return ktResult_;                                       \
+    } while (false)
