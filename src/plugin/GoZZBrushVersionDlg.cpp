@@ -1,6 +1,6 @@
 #include "plugin/GoZZBrushVersionDlg.h"
 
-#include "plugin/DialogForm.h"
+#include "ui/DialogForm.h"
 
 #include "foundation/Guarded.h"
 
