@@ -1,5 +1,6 @@
 #include "foundation/FileSearch.h"
 
+#include "foundation/Guarded.h"
 #include "foundation/PathUtils.h"
 #include "foundation/Progress.h"
 #include "foundation/ScopeExit.h"
@@ -70,17 +71,13 @@ KT::Result FindFiles(std::wstring strFolder, const std::wstring& strPattern, boo
 KT::Result FindFilesRecursive(std::wstring strFolder, std::wstring strPattern, bool bRecursive,
                               KT::CArrayList<std::wstring>& kList, bool bFullPaths)
 {
-    try {
-        return FindFiles(std::move(strFolder), strPattern, bRecursive, kList, bFullPaths);
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    return KT::Guarded([&] { return FindFiles(std::move(strFolder), strPattern, bRecursive, kList, bFullPaths); });
 }
 
 KT::Result CollectFiles(std::wstring strFolder, bool bRecursive, KT::CArrayList<std::wstring>& kList,
                         KT::CProgress* pProgress)
 {
-    try {
+    return KT::Guarded([&] {
         std::deque<std::wstring> kQueue{std::move(strFolder)};
         while (!kQueue.empty())
         {
@@ -116,7 +113,5 @@ KT::Result CollectFiles(std::wstring strFolder, bool bRecursive, KT::CArrayList<
             }
         }
         return KTS_OK;
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    });
 }

@@ -10,6 +10,8 @@
 #include "QVPluginQt/FigmoraEventSender.h"
 #include "Quorvane/QuorvaneInterface.h"
 
+#include "foundation/Guarded.h"
+
 #include <QAction>
 #include <QtGlobal>
 
@@ -57,11 +59,7 @@ CGoZBrushPlugin::~CGoZBrushPlugin()
 KT::Result CGoZBrushPlugin::Initialize(const QString& strPluginFolder, const QString& strHostArgument,
                                        CQuorvaneInterface* pApp)
 {
-    try {
-        return InitializeSteps(strPluginFolder, strHostArgument, pApp);
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    return KT::Guarded([&] { return InitializeSteps(strPluginFolder, strHostArgument, pApp); });
 }
 
 KT::Result CGoZBrushPlugin::InitializeSteps(const QString& strPluginFolder, const QString& strHostArgument,
@@ -180,11 +178,7 @@ ECompatibleApp CGoZBrushPlugin::GetCompatibleApps()
 
 KT::Result CGoZBrushPlugin::UpdateUi()
 {
-    try {
-        return UpdateUiSteps();
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    return KT::Guarded([&] { return UpdateUiSteps(); });
 }
 
 KT::Result CGoZBrushPlugin::UpdateUiSteps()
