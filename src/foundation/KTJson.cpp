@@ -75,9 +75,7 @@ Result CKTJson::ReadIntArray(const std::string& strKey, CArrayList<int>& kValues
         return KTS_OK;
     for (const json::UnknownElement& kElement : *pArray) {
         const json::Number* pNumber = kElement.As<json::Number>();
-        const Result r = kValues.Add(pNumber ? TruncateToInt(pNumber->Value()) : 0);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(kValues.Add(pNumber ? TruncateToInt(pNumber->Value()) : 0));
     }
     return KTS_OK;
 }

@@ -126,9 +126,7 @@ Result CProfile::GetUInt64Value(uint64_t& nValue, std::wstring strSection, std::
 {
     nValue = nDefault;
     std::wstring strText;
-    const Result r = GetStringValue(strText, std::move(strSection), std::move(strKey));
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(GetStringValue(strText, std::move(strSection), std::move(strKey)));
     nValue = WStringToUInt64(std::move(strText));
     return KTS_OK;
 }
