@@ -78,9 +78,7 @@ KT::Result CWidgetBuilder::CollectToolBarsAndMenus(QWidget* pRoot, KT::CArrayLis
     if (!pWindow)
         return KTE_INVALIDDATA;
     for (QToolBar* pToolBar : pWindow->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const KT::Result r = kToolBars.Add(QPointer<QToolBar>(pToolBar));
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(kToolBars.Add(QPointer<QToolBar>(pToolBar)));
     }
     auto* pMenuBar = pWindow->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
     if (!pMenuBar)
@@ -88,9 +86,7 @@ KT::Result CWidgetBuilder::CollectToolBarsAndMenus(QWidget* pRoot, KT::CArrayLis
     for (QAction* pAction : pMenuBar->actions()) {
         if (!pAction->menu())
             continue;
-        const KT::Result r = kMenus.Add(QPointer<QMenu>(pAction->menu()));
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(kMenus.Add(QPointer<QMenu>(pAction->menu())));
     }
     return KTS_OK;
 }

@@ -84,9 +84,7 @@ public:
         (void)pApp;
         if (!pWidget || !pUi)
             return KTE_INVALIDARG;
-        const KT::Result r = LoadForm(pWidget);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(LoadForm(pWidget));
         if (bFillWidget)
             FillWidget(pWidget);
         m_pSecondRoot = bSearchWidget ? pWidget : nullptr;
@@ -105,9 +103,7 @@ public:
         (void)pApp;
         if (!pUi)
             return KTE_INVALIDARG;
-        const KT::Result r = LoadForm(nullptr);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(LoadForm(nullptr));
         m_pSecondRoot = nullptr;
         pUi->SetupUi(this);
         return CollectToolBarsAndMenus(pUi->GetRootWidget(), kToolBars, kMenus);

@@ -1,7 +1,7 @@
 #include "export/FGToZBrushDlg.h"
 
 #include "export/GozActionTexts.h"
-#include "plugin/DialogForm.h"
+#include "ui/DialogForm.h"
 
 #include "QVPluginQt/EventSender.h"
 #include "Quorvane/QuorvaneInterface.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/UiComponent.h"
+#include "ui/UiComponent.h"
 
 class QCheckBox;
 class QComboBox;

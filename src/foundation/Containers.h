@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Guarded.h"
 #include "foundation/Result.h"
 
 #include <cstddef>
@@ -37,21 +38,39 @@ public:
     const_iterator end() const { return m_kList.end(); }
 
     // Appends a copy. KTE_OUTOFMEMORY when memory runs out or the copy throws; the list is then unchanged.
-    Result Add(const T& kElement) { return Guard([&] { m_kList.push_back(kElement); }); }
+    Result Add(const T& kElement)
+    {
+        return Guarded([&] {
+            m_kList.push_back(kElement);
+            return KTS_OK;
+        });
+    }
     // Appends by moving; a moved string is left empty. KTE_OUTOFMEMORY as above.
-    Result Add(T&& kElement) { return Guard([&] { m_kList.push_back(std::move(kElement)); }); }
+    Result Add(T&& kElement)
+    {
+        return Guarded([&] {
+            m_kList.push_back(std::move(kElement));
+            return KTS_OK;
+        });
+    }
 
     // Appends every element of another list, in order. KTE_OUTOFMEMORY.
     Result Append(const CArrayList& kOther)
     {
-        return Guard([&] { m_kList.insert(m_kList.end(), kOther.m_kList.begin(), kOther.m_kList.end()); });
+        return Guarded([&] {
+            m_kList.insert(m_kList.end(), kOther.m_kList.begin(), kOther.m_kList.end());
+            return KTS_OK;
+        });
     }
 
     // Inserts copies of [first, last) before the position. KTE_OUTOFMEMORY.
     template <typename InputIt>
     Result InsertRange(const_iterator itPosition, InputIt itFirst, InputIt itLast)
     {
-        return Guard([&] { m_kList.insert(itPosition, itFirst, itLast); });
+        return Guarded([&] {
+            m_kList.insert(itPosition, itFirst, itLast);
+            return KTS_OK;
+        });
     }
 
     // Removes the element at the index. KTE_OUTOFRANGE when the index is not below the
@@ -60,7 +79,10 @@ public:
     {
         if (nIndex >= m_kList.size())
             return KTE_OUTOFRANGE;
-        return Guard([&] { m_kList.erase(m_kList.begin() + static_cast<std::ptrdiff_t>(nIndex)); });
+        return Guarded([&] {
+            m_kList.erase(m_kList.begin() + static_cast<std::ptrdiff_t>(nIndex));
+            return KTS_OK;
+        });
     }
 
     // Removes the element at the position, which must designate an element of this list.
@@ -79,7 +101,13 @@ public:
 
     // Shrinking destroys the surplus and keeps the capacity; growing appends
     // value-initialised elements. KTE_OUTOFMEMORY.
-    Result SetCount(size_t nCount) { return Guard([&] { m_kList.resize(nCount); }); }
+    Result SetCount(size_t nCount)
+    {
+        return Guarded([&] {
+            m_kList.resize(nCount);
+            return KTS_OK;
+        });
+    }
 
     // Reallocates to exactly the capacity when it is larger than the current one.
     // KTE_OUTOFMEMORY when memory runs out or the capacity exceeds the largest possible.
@@ -89,21 +117,13 @@ public:
             return KTS_OK;
         if (nCapacity > m_kList.max_size())
             return KTE_OUTOFMEMORY;
-        return Guard([&] { m_kList.reserve(nCapacity); });
+        return Guarded([&] {
+            m_kList.reserve(nCapacity);
+            return KTS_OK;
+        });
     }
 
 private:
-    template <typename Fn>
-    static Result Guard(Fn&& fn) noexcept
-    {
-        try {
-            fn();
-            return KTS_OK;
-        } catch (...) {
-            return KTE_OUTOFMEMORY;
-        }
-    }
-
     Storage m_kList;
 };
 
@@ -139,15 +159,13 @@ public:
     // KTE_OUTOFMEMORY when the insertion cannot allocate (the map is then unchanged).
     Result Insert(const K& kKey, const V& kValue, bool bReplace)
     {
-        try {
+        return Guarded([&] {
             if (bReplace) {
                 m_kMap.insert_or_assign(kKey, kValue);
                 return KTS_OK;
             }
             return m_kMap.emplace(kKey, kValue).second ? KTS_OK : KTS_FALSE;
-        } catch (...) {
-            return KTE_OUTOFMEMORY;
-        }
+        });
     }
 
     Result RemoveAll()
@@ -176,12 +194,10 @@ public:
     // Inserts the key unless present; KTS_OK either way, KTE_OUTOFMEMORY when memory runs out.
     Result Add(const T& kKey)
     {
-        try {
+        return Guarded([&] {
             m_kSet.insert(kKey);
             return KTS_OK;
-        } catch (...) {
-            return KTE_OUTOFMEMORY;
-        }
+        });
     }
 
 private:

@@ -5,6 +5,7 @@
 // hold plain pointers ordered by address and own nothing. Only the reference count
 // is thread-safe: linking, unlinking and destruction happen on one thread at a time.
 
+#include "foundation/Guarded.h"
 #include "foundation/Handle.h"
 #include "foundation/Result.h"
 
@@ -90,12 +91,10 @@ public:
     template <typename T>
     static Result AddToSet(std::set<T*>& kSet, T* pItem) noexcept
     {
-        try {
+        return Guarded([&] {
             kSet.insert(pItem);
             return KTS_OK;
-        } catch (...) {
-            return KTE_OUTOFMEMORY;
-        }
+        });
     }
 
     // Erases the pointer; KTE_INVALIDARG when the set does not hold it.

@@ -91,9 +91,7 @@ KT::Result CreateFolderPath(std::wstring strPath)
         std::wstring strCurrent = GetFolderPart(std::move(strPath));
         while (!kAccess.IsExist(strCurrent))
         {
-            const KT::Result r = kMissing.Add(strCurrent);
-            if (!KTOK(r))
-                return r;
+            KT_RETURN_IF_FAILED(kMissing.Add(strCurrent));
             std::wstring strParent = GetParentFolder(strCurrent);
             if (strParent.empty() || strParent == strCurrent)
                 break;

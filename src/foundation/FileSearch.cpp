@@ -1,5 +1,6 @@
 #include "foundation/FileSearch.h"
 
+#include "foundation/Guarded.h"
 #include "foundation/PathUtils.h"
 #include "foundation/Progress.h"
 #include "foundation/ScopeExit.h"
@@ -32,9 +33,7 @@ KT::Result FindFiles(std::wstring strFolder, const std::wstring& strPattern, boo
         do
         {
             const std::wstring strName = kData.cFileName;
-            const KT::Result r = kList.Add(ToBackslash(bFullPaths ? strFolder + strName : strName));
-            if (!KTOK(r))
-                return r;
+            KT_RETURN_IF_FAILED(kList.Add(ToBackslash(bFullPaths ? strFolder + strName : strName)));
         } while (FindNextFileW(hFind, &kData));
     }
     if (!bRecursive)
@@ -50,17 +49,13 @@ KT::Result FindFiles(std::wstring strFolder, const std::wstring& strPattern, boo
         {
             if (IsRealFolder(kData.dwFileAttributes) && !IsDotEntry(kData.cFileName))
             {
-                const KT::Result r = kSubFolders.Add(strFolder + kData.cFileName);
-                if (!KTOK(r))
-                    return r;
+                KT_RETURN_IF_FAILED(kSubFolders.Add(strFolder + kData.cFileName));
             }
         } while (FindNextFileW(hFind, &kData));
     }
     for (const std::wstring& strSubFolder : kSubFolders)
     {
-        const KT::Result r = FindFiles(strSubFolder, strPattern, true, kList, bFullPaths);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(FindFiles(strSubFolder, strPattern, true, kList, bFullPaths));
     }
     return KTS_OK;
 }
@@ -70,17 +65,13 @@ KT::Result FindFiles(std::wstring strFolder, const std::wstring& strPattern, boo
 KT::Result FindFilesRecursive(std::wstring strFolder, std::wstring strPattern, bool bRecursive,
                               KT::CArrayList<std::wstring>& kList, bool bFullPaths)
 {
-    try {
-        return FindFiles(std::move(strFolder), strPattern, bRecursive, kList, bFullPaths);
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    return KT::Guarded([&] { return FindFiles(std::move(strFolder), strPattern, bRecursive, kList, bFullPaths); });
 }
 
 KT::Result CollectFiles(std::wstring strFolder, bool bRecursive, KT::CArrayList<std::wstring>& kList,
                         KT::CProgress* pProgress)
 {
-    try {
+    return KT::Guarded([&] {
         std::deque<std::wstring> kQueue{std::move(strFolder)};
         while (!kQueue.empty())
         {
@@ -96,9 +87,7 @@ KT::Result CollectFiles(std::wstring strFolder, bool bRecursive, KT::CArrayList<
                     const std::wstring strName = kData.cFileName;
                     if (!(kData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
                     {
-                        const KT::Result r = kList.Add(strCurrent + strName);
-                        if (!KTOK(r))
-                            return r;
+                        KT_RETURN_IF_FAILED(kList.Add(strCurrent + strName));
                     }
                     else if (bRecursive && IsRealFolder(kData.dwFileAttributes) && !IsDotEntry(strName))
                     {
@@ -116,7 +105,5 @@ KT::Result CollectFiles(std::wstring strFolder, bool bRecursive, KT::CArrayList<
             }
         }
         return KTS_OK;
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    });
 }

@@ -1,6 +1,7 @@
 #include "foundation/KTJson.h"
 
 #include "foundation/FileOperations.h"
+#include "foundation/Guarded.h"
 
 #include "cajun/Reader.h"
 #include "cajun/Writer.h"
@@ -28,7 +29,7 @@ int TruncateToInt(double dValue)
 
 Result CKTJson::ParseString(const std::string& strText)
 {
-    try {
+    const Result r = Guarded([&] {
         json::Object kParsed;
         std::string strError;
         if (!json::Reader::Read(kParsed, strText, strError)) {
@@ -43,33 +44,26 @@ Result CKTJson::ParseString(const std::string& strText)
                 m_kRoot[kMember.name] = std::move(kMember.element);
         }
         return KTS_OK;
-    } catch (...) {
+    });
+    // Running out of memory leaves no document, as invalid text does.
+    if (r == KTE_OUTOFMEMORY)
         m_kRoot.Clear();
-        return KTE_OUTOFMEMORY;
-    }
+    return r;
 }
 
 Result CKTJson::ToString(std::string& strText) const
 {
-    try {
+    return Guarded([&] {
         json::Writer::Write(m_kRoot, strText);
         return KTS_OK;
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    });
 }
 
 Result CKTJson::SaveFile(const std::wstring& strPath) const
 {
     std::string strText;
-    const Result r = ToString(strText);
-    if (!KTOK(r))
-        return r;
-    try {
-        return WriteBufferToFile(strPath, strText.data(), strText.size());
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    KT_RETURN_IF_FAILED(ToString(strText));
+    return Guarded([&] { return WriteBufferToFile(strPath, strText.data(), strText.size()); });
 }
 
 Result CKTJson::ReadIntArray(const std::string& strKey, CArrayList<int>& kValues) const
@@ -81,9 +75,7 @@ Result CKTJson::ReadIntArray(const std::string& strKey, CArrayList<int>& kValues
         return KTS_OK;
     for (const json::UnknownElement& kElement : *pArray) {
         const json::Number* pNumber = kElement.As<json::Number>();
-        const Result r = kValues.Add(pNumber ? TruncateToInt(pNumber->Value()) : 0);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(kValues.Add(pNumber ? TruncateToInt(pNumber->Value()) : 0));
     }
     return KTS_OK;
 }

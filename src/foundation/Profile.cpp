@@ -1,6 +1,7 @@
 #include "foundation/Profile.h"
 
 #include "foundation/FileOperations.h"
+#include "foundation/Guarded.h"
 #include "foundation/StringUtils.h"
 
 #include "win32/FileApi.h"
@@ -109,7 +110,7 @@ Result CProfile::GetStringValue(std::wstring& strValue, std::wstring strSection,
 {
     if (!m_pIni || m_nLastError < 0)
         return KTE_FAIL;
-    try {
+    return Guarded([&] {
         const char* pszValue = m_pIni->GetValue(Utf8(strSection).c_str(), Utf8(strKey).c_str(), nullptr);
         if (!pszValue)
             return KTE_FAIL;
@@ -118,18 +119,14 @@ Result CProfile::GetStringValue(std::wstring& strValue, std::wstring strSection,
             strText = strText.substr(1, strText.size() - 2);
         strValue = std::move(strText);
         return KTS_OK;
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    });
 }
 
 Result CProfile::GetUInt64Value(uint64_t& nValue, std::wstring strSection, std::wstring strKey, uint64_t nDefault)
 {
     nValue = nDefault;
     std::wstring strText;
-    const Result r = GetStringValue(strText, std::move(strSection), std::move(strKey));
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(GetStringValue(strText, std::move(strSection), std::move(strKey)));
     nValue = WStringToUInt64(std::move(strText));
     return KTS_OK;
 }

@@ -1,5 +1,7 @@
 #include "foundation/RegAgent.h"
 
+#include "foundation/Guarded.h"
+
 #include <cstring>
 #include <vector>
 
@@ -38,7 +40,7 @@ Result CRegAgent::QueryValue(std::wstring strName, uint32_t* pType, void* pData,
     if (strName.empty())
         return KTE_INVALIDARG;
     HKEY hKey = nullptr;
-    try {
+    const Result r = Guarded([&] {
         for (const REGSAM* pAccess = ViewAttempts(m_nViewMode); *pAccess && !hKey; ++pAccess)
         {
             if (RegOpenKeyExW(m_hRootKey, m_strSubKey.c_str(), 0, *pAccess, &hKey) != ERROR_SUCCESS)
@@ -48,27 +50,22 @@ Result CRegAgent::QueryValue(std::wstring strName, uint32_t* pType, void* pData,
             return KTE_IOFAIL;
         const LSTATUS nStatus =
             RegQueryValueExW(hKey, strName.c_str(), nullptr, pType, static_cast<BYTE*>(pData), pcbData);
-        RegCloseKey(hKey);
         return nStatus == ERROR_SUCCESS ? KTS_OK : KTE_IOFAIL;
-    } catch (...) {
-        if (hKey)
-            RegCloseKey(hKey);
-        return KTE_OUTOFMEMORY;
-    }
+    });
+    // Closed whether the query answered or threw.
+    if (hKey)
+        RegCloseKey(hKey);
+    return r;
 }
 
 Result CRegAgent::GetStringValue(std::wstring strName, std::wstring& strValue)
 {
-    try {
+    return Guarded([&] {
         uint32_t nType = REG_NONE;
         uint32_t nSize = 0;
-        Result r = QueryValue(strName, &nType, nullptr, &nSize);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(QueryValue(strName, &nType, nullptr, &nSize));
         std::vector<BYTE> kData(nSize);
-        r = QueryValue(strName, &nType, kData.data(), &nSize);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(QueryValue(strName, &nType, kData.data(), &nSize));
         if (nType != REG_SZ)
             return KTE_IOFAIL;
         std::wstring strText(nSize / sizeof(wchar_t), L'\0');
@@ -76,9 +73,7 @@ Result CRegAgent::GetStringValue(std::wstring strName, std::wstring& strValue)
             std::memcpy(strText.data(), kData.data(), strText.size() * sizeof(wchar_t));
         strValue = strText.c_str();
         return KTS_OK;
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    });
 }
 
 } // namespace KT

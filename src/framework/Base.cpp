@@ -1,10 +1,10 @@
 #include "framework/Base.h"
 
-#include "KTFramework/CustomDataHP.h"
 #include "KTFramework/MemberVisitor.h"
 #include "KTFramework/ReferenceCallback.h"
 #include "KTFramework/TalpinID.h"
 #include "framework/ClassRecords.h"
+#include "framework/CustomDataHP.h"
 
 #include <array>
 #include <cassert>

@@ -1,9 +1,9 @@
 #include "framework/Nerith.h"
 
-#include "KTFramework/Control.h"
 #include "KTFramework/MemberVisitor.h"
 #include "KTFramework/ReferenceCallback.h"
 #include "framework/ClassRecords.h"
+#include "framework/Control.h"
 
 #include <algorithm>
 #include <cassert>

@@ -2,9 +2,9 @@
 
 #include "framework/Nerith.h"
 
-#include "KTFramework/Control.h"
 #include "framework/BlockModifyGuard.h"
 #include "framework/ClassRecords.h"
+#include "framework/Control.h"
 
 #include <vector>
 

@@ -3,10 +3,10 @@
 
 #include "framework/Nerith.h"
 
-#include "KTFramework/Control.h"
 #include "KTFramework/LoadContext.h"
 #include "KTFramework/ObjectStream.h"
 #include "framework/ClassRecords.h"
+#include "framework/Control.h"
 #include "framework/Serialization.h"
 
 namespace KT {

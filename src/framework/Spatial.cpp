@@ -1,9 +1,9 @@
 #include "framework/Spatial.h"
 
 #include "KTFramework/AttachmentLink.h"
-#include "KTFramework/DataControl.h"
 #include "KTFramework/ReferenceCallback.h"
 #include "framework/ClassRecords.h"
+#include "framework/DataControl.h"
 
 #include <algorithm>
 #include <cassert>

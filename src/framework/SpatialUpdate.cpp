@@ -2,7 +2,7 @@
 
 #include "framework/Spatial.h"
 
-#include "KTFramework/Control.h"
+#include "framework/Control.h"
 #include "framework/WorldUpdateCollector.h"
 
 #include <algorithm>

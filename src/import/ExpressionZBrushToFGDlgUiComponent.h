@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/UiComponent.h"
+#include "ui/UiComponent.h"
 
 // The widgets of the expression return dialog form, each field named after its object.
 // The form: ":/plugin/QVGoZBrush/ExpressionZBrushToFGDlg.ui".

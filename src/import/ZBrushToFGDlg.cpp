@@ -1,6 +1,6 @@
 #include "import/ZBrushToFGDlg.h"
 
-#include "plugin/DialogForm.h"
+#include "ui/DialogForm.h"
 
 namespace QV {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/UiComponent.h"
+#include "ui/UiComponent.h"
 
 // The widgets of the mesh return dialog form, each field named after its object.
 // The form: ":/plugin/QVGoZBrush/ZBrushToFGDlg.ui".

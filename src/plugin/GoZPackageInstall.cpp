@@ -90,13 +90,9 @@ KT::Result InstallSteps(const QString& strPluginFolder, const QString& strHostAr
         return KTS_ABORTED;
 
     GoZVersionInfo kPackage;
-    KT::Result r = ReadGoZVersionJson(strVersionFile, kPackage);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(ReadGoZVersionJson(strVersionFile, kPackage));
     KT::CArrayList<std::wstring> kTargets;
-    r = FilterSupportedZBrushInstallations(strVersionFile, kLocations, kVersions, kPackage, kTargets);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(FilterSupportedZBrushInstallations(strVersionFile, kLocations, kVersions, kPackage, kTargets));
     if (kTargets.IsEmpty())
         return KTS_OK;
 
@@ -107,13 +103,9 @@ KT::Result InstallSteps(const QString& strPluginFolder, const QString& strHostAr
         !WaitForZBrushClosed(pApp))
         return KTS_FALSE;
 
-    r = CopyGoZPackageFiles(strScriptFile, strDataFolder, kTargets);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(CopyGoZPackageFiles(strScriptFile, strDataFolder, kTargets));
 
-    r = PrepareVersionDialog(strPluginFolder, strHostArgument, pApp, pVersionDlg);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(PrepareVersionDialog(strPluginFolder, strHostArgument, pApp, pVersionDlg));
     pVersionDlg->SetVersionList(kVersions);
     if (pVersionDlg->exec() == 0)
         return KTS_FALSE;
@@ -151,16 +143,12 @@ KT::Result FilterTargets(const std::wstring& strPackageVersionFile, const KT::CA
         else
         {
             GoZVersionInfo kInstalled;
-            const KT::Result r = ReadGoZVersionJson(strInstalled, kInstalled);
-            if (!KTOK(r))
-                return r;
+            KT_RETURN_IF_FAILED(ReadGoZVersionJson(strInstalled, kInstalled));
             bTarget = IsNewerGoZPackage(kPackage, kInstalled);
         }
         if (bTarget)
         {
-            const KT::Result r = kTargets.Add(strPlugins);
-            if (!KTOK(r))
-                return r;
+            KT_RETURN_IF_FAILED(kTargets.Add(strPlugins));
         }
     }
     return KTS_OK;

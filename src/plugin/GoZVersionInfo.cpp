@@ -34,9 +34,7 @@ KT::Result ReadTextArray(const json::Object& kRoot, const char* pKey, KT::CArray
         const json::String* pText = kElement.As<json::String>();
         if (pText == nullptr)
             continue;
-        const KT::Result r = kTexts.Add(AnsiToWide(pText->Value()));
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(kTexts.Add(AnsiToWide(pText->Value())));
     }
     return KTS_OK;
 }

@@ -1,6 +1,6 @@
 #include "plugin/GoZZBrushVersionDlg.h"
 
-#include "plugin/DialogForm.h"
+#include "ui/DialogForm.h"
 
 #include "foundation/Guarded.h"
 
@@ -22,10 +22,9 @@ KT::Result CGoZZBrushVersionDlg::Initialize(const QString& strPluginFolder, cons
         m_pApp = pApp;
         m_strPluginFolder = strPluginFolder;
         m_strHostArgument = strHostArgument;
-        const KT::Result r = LoadDialogForm(m_kWidgetBuilder, this, m_kUi,
-                                            QStringLiteral(":/plugin/QVGoZBrush/GoZVersionDlg.ui"), strHostArgument, pApp);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(LoadDialogForm(m_kWidgetBuilder, this, m_kUi,
+                                           QStringLiteral(":/plugin/QVGoZBrush/GoZVersionDlg.ui"), strHostArgument,
+                                           pApp));
         if (m_kUi.qtOKPushButton != nullptr)
             connect(m_kUi.qtOKPushButton, &QPushButton::clicked, this, &QDialog::accept);
         if (m_kUi.qtCancelPushButton != nullptr)

@@ -12,9 +12,7 @@ namespace {
 KT::Result AppendIds(const std::vector<std::pair<int32_t, std::string>>& kInputs, KT::CArrayList<int32_t>& kIds)
 {
     for (const auto& kInput : kInputs) {
-        const KT::Result r = kIds.Add(kInput.first);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(kIds.Add(kInput.first));
     }
     return KTS_OK;
 }

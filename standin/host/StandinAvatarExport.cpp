@@ -19,9 +19,7 @@ private:
 KT::Result AppendNames(const std::vector<std::wstring>& kSource, KT::CArrayList<std::wstring>& kNames)
 {
     for (const std::wstring& strName : kSource) {
-        const KT::Result r = kNames.Add(strName);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(kNames.Add(strName));
     }
     return KTS_OK;
 }

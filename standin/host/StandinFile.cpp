@@ -72,9 +72,7 @@ KT::Result CStandinFile::ExportGoZ(KT::CHandle* pObject, const std::wstring& str
     for (const std::wstring& strName : kOption.m_kGozNames) {
         CGozMesh kMesh = pHostObject->m_kMesh;
         kMesh.strName = strName;
-        const KT::Result r = WriteGozMeshFile(strFolder + strName + L".GoZ", kMesh);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(WriteGozMeshFile(strFolder + strName + L".GoZ", kMesh));
     }
     return KTS_OK;
 }

@@ -45,9 +45,7 @@ KT::Result CStandinImages::GetMaterials(KT::CHandle* pObject, KT::CArrayList<std
     if (!pHostObject)
         return KTE_INVALIDARG;
     for (const CRefPtr<CHostMaterial>& pMaterial : pHostObject->m_kMaterials) {
-        const KT::Result r = kMaterials.Add(pMaterial->m_strName);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(kMaterials.Add(pMaterial->m_strName));
     }
     return KTS_OK;
 }

@@ -18,14 +18,10 @@ KT::Result AppendChildren(const CHostObject& kObject, QV::ENodeType eType, bool 
 {
     for (CHostObject* pChild : kObject.m_kChildren) {
         if (pChild->m_eNodeType == eType) {
-            const KT::Result r = kChildren.Add(pChild);
-            if (!KTOK(r))
-                return r;
+            KT_RETURN_IF_FAILED(kChildren.Add(pChild));
         }
         if (bRecursive) {
-            const KT::Result r = AppendChildren(*pChild, eType, bRecursive, kChildren);
-            if (!KTOK(r))
-                return r;
+            KT_RETURN_IF_FAILED(AppendChildren(*pChild, eType, bRecursive, kChildren));
         }
     }
     return KTS_OK;
@@ -48,9 +44,7 @@ KT::Result CStandinQuery::GetPickedObjects(KT::CArrayList<KT::CHandle*>& kObject
 {
     m_kLog.Record("Query()->GetPickedObjects", {bOption ? "true" : "false"});
     for (CHostObject* pObject : m_kScene.m_kSelection) {
-        const KT::Result r = kObjects.Add(pObject);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(kObjects.Add(pObject));
     }
     return KTS_OK;
 }
@@ -225,9 +219,7 @@ KT::Result CStandinQuery::GetLodMeshes(KT::CHandle* pObject, KT::CArrayList<KT::
     if (!pHostObject)
         return KTE_INVALIDARG;
     for (CHostObject* pMesh : pHostObject->m_kLodMeshes) {
-        const KT::Result r = kMeshes.Add(pMesh);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(kMeshes.Add(pMesh));
     }
     return KTS_OK;
 }

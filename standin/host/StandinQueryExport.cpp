@@ -20,9 +20,7 @@ CHostObject* Lookup(CHostCallLog& kLog, const char* pOperation, KT::CHandle* pOb
 KT::Result AppendAll(const std::vector<CHostObject*>& kSource, KT::CArrayList<KT::CHandle*>& kTarget)
 {
     for (CHostObject* pObject : kSource) {
-        const KT::Result r = kTarget.Add(pObject);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(kTarget.Add(pObject));
     }
     return KTS_OK;
 }
@@ -117,9 +115,7 @@ KT::Result CStandinQuery::GetBaseModelName(KT::CHandle* pObject, KT::CArrayList<
     if (!pHostObject)
         return r;
     for (const std::wstring& strName : pHostObject->m_kExport.m_kBaseModelNames) {
-        r = kNames.Add(strName);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(kNames.Add(strName));
     }
     return KTS_OK;
 }
@@ -137,13 +133,9 @@ KT::Result CStandinQuery::GetMeshUvRange(KT::CHandle* pUnit, KT::CHandle* pMater
          pHostMaterial ? pHostMaterial->m_kUvIslands : pHostObject->m_kExport.m_kUvs) {
         KT::CArrayList<KT::CVector3<float>> kList;
         for (const KT::CVector3<float>& kUv : kPart) {
-            r = kList.Add(kUv);
-            if (!KTOK(r))
-                return r;
+            KT_RETURN_IF_FAILED(kList.Add(kUv));
         }
-        r = kUvs.Add(std::move(kList));
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(kUvs.Add(std::move(kList)));
     }
     return KTS_OK;
 }

@@ -1,7 +1,7 @@
 #include "export/FGToZBrushDlg.h"
 #include "import/ExpressionZBrushToFGDlg.h"
 #include "import/ZBrushToFGDlg.h"
-#include "plugin/GoZBrushPlugin.h"
+#include "plugin/object/GoZBrushPlugin.h"
 
 #include "host/SceneDescription.h"
 #include "host/StandinHost.h"

@@ -1,8 +1,8 @@
-#include "KTFramework/Control.h"
-#include "KTFramework/CustomDataHP.h"
-#include "KTFramework/DataControl.h"
 #include "framework/ClassRecords.h"
 #include "framework/ClassRegistry.h"
+#include "framework/Control.h"
+#include "framework/CustomDataHP.h"
+#include "framework/DataControl.h"
 #include "framework/InterpolationTypeNames.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "framework/fixtures/RecordingReferenceCallback.h"
 #include "framework/fixtures/SpatialTestObjects.h"
 
-#include "KTFramework/DataControl.h"
 #include "framework/ClassRecords.h"
+#include "framework/DataControl.h"
 #include "framework/WorldUpdateCollector.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,15 @@
 #include "PluginFixture.h"
 
+#include "foundation/InternalSettings.h"
+
 #include <QDockWidget>
 #include <QFile>
 #include <QLibrary>
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -94,6 +101,29 @@ TEST_F(PluginLoad, IsValidAsksOnlyTheInterfaceGiven)
     m_kHost.GetEnvironment().m_bValid = false;
     EXPECT_FALSE(m_pPlugin->IsValid(&m_kHost));
     EXPECT_EQ(m_kHost.GetLog().GetCalls("Environment()->IsValid").size(), 2);
+}
+
+// The host program owns the process's foundation; the SDK library exports none of it
+// and the module keeps its own copy hidden. So the global external-file setting is
+// built once, at one address, and listed once, and neither library offers the host a
+// second settings registry to bind to.
+TEST_F(PluginLoad, TheHostListsTheExternalFileSettingOnce)
+{
+    int nFound = 0;
+    for (KT::CInternalSettingInterface* pSetting : KT::CInternalSettings::Instance().GetSettings()) {
+        if (std::strcmp(typeid(*pSetting).name(), "N2KT20CExternalFileSettingE") == 0)
+            ++nFound;
+    }
+    EXPECT_EQ(nFound, 1);
+
+    for (const QByteArray& kLibrary : {QByteArray("libQVPluginQt.so"), m_kLibrary.GetFileName().toLocal8Bit()}) {
+        SCOPED_TRACE(kLibrary.constData());
+        void* pHandle = dlopen(kLibrary.constData(), RTLD_LAZY | RTLD_NOLOAD);
+        ASSERT_NE(pHandle, nullptr);
+        EXPECT_EQ(dlsym(pHandle, "_ZN2KT21g_ExternalFileSettingE"), nullptr);
+        EXPECT_EQ(dlsym(pHandle, "_ZN2KT17CInternalSettings8InstanceEv"), nullptr);
+        dlclose(pHandle);
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "plugin/GoZBrushPlugin.h"
+#include "plugin/object/GoZBrushPlugin.h"
 
 #include "export/FGToZBrushDlg.h"
 #include "import/ExpressionZBrushToFGDlg.h"
@@ -9,6 +9,8 @@
 #include "QVPluginQt/EventSender.h"
 #include "QVPluginQt/FigmoraEventSender.h"
 #include "Quorvane/QuorvaneInterface.h"
+
+#include "foundation/Guarded.h"
 
 #include <QAction>
 #include <QtGlobal>
@@ -57,11 +59,7 @@ CGoZBrushPlugin::~CGoZBrushPlugin()
 KT::Result CGoZBrushPlugin::Initialize(const QString& strPluginFolder, const QString& strHostArgument,
                                        CQuorvaneInterface* pApp)
 {
-    try {
-        return InitializeSteps(strPluginFolder, strHostArgument, pApp);
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    return KT::Guarded([&] { return InitializeSteps(strPluginFolder, strHostArgument, pApp); });
 }
 
 KT::Result CGoZBrushPlugin::InitializeSteps(const QString& strPluginFolder, const QString& strHostArgument,
@@ -71,27 +69,17 @@ KT::Result CGoZBrushPlugin::InitializeSteps(const QString& strPluginFolder, cons
         return KTE_INVALIDARG;
     m_strHostArgument = strHostArgument;
 
-    KT::Result r = InitResource(strPluginFolder, "QVGoZBrush.rcc", strHostArgument, pApp);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(InitResource(strPluginFolder, "QVGoZBrush.rcc", strHostArgument, pApp));
 
     m_kWidgetBuilder.SetUiPath(":/plugin/QVGoZBrush/QVGoZPlugin.ui");
     m_kWidgetBuilder.SetHostArgument(strHostArgument);
-    r = m_kWidgetBuilder.InitToolbarAndMenuUi(&m_kUi, m_kToolBars, m_kMenus, m_pApp);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(m_kWidgetBuilder.InitToolbarAndMenuUi(&m_kUi, m_kToolBars, m_kMenus, m_pApp));
 
     QWidget* pParent = m_pApp->Query()->GetMainWindow();
-    r = CreateDialog(m_pZBrushToFGDlg, pParent, strPluginFolder, strHostArgument, m_pApp);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(CreateDialog(m_pZBrushToFGDlg, pParent, strPluginFolder, strHostArgument, m_pApp));
     m_strPluginFolder = strPluginFolder;
-    r = CreateDialog(m_pExpressionZBrushToFGDlg, pParent, strPluginFolder, strHostArgument, m_pApp);
-    if (!KTOK(r))
-        return r;
-    r = CreateDialog(m_pFGToZBrushDlg, pParent, strPluginFolder, strHostArgument, m_pApp);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(CreateDialog(m_pExpressionZBrushToFGDlg, pParent, strPluginFolder, strHostArgument, m_pApp));
+    KT_RETURN_IF_FAILED(CreateDialog(m_pFGToZBrushDlg, pParent, strPluginFolder, strHostArgument, m_pApp));
 
     m_strPixologicFolder = qEnvironmentVariable("public", "C:\\users\\public") + "/Pixologic/";
     (void)ForceCopyRequiredFilesForFirstTime();
@@ -180,11 +168,7 @@ ECompatibleApp CGoZBrushPlugin::GetCompatibleApps()
 
 KT::Result CGoZBrushPlugin::UpdateUi()
 {
-    try {
-        return UpdateUiSteps();
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    return KT::Guarded([&] { return UpdateUiSteps(); });
 }
 
 KT::Result CGoZBrushPlugin::UpdateUiSteps()
@@ -197,15 +181,11 @@ KT::Result CGoZBrushPlugin::UpdateUiSteps()
         (void)pQuery->GetObjectType(pObject, nType);
         bool bAcceptable = IsGoZObjectType(nType);
         ENodeType eNodeType = ENodeType::NONE;
-        KT::Result r = pQuery->GetNodeType(pObject, eNodeType);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(pQuery->GetNodeType(pObject, eNodeType));
         if (pQuery->IsGoZSupportedObject(pObject)) {
             if (eNodeType == ENodeType::CHARACTER_STANDARD_SERIES) {
                 std::wstring strGeneration;
-                r = m_pApp->Content()->GetCharacterGeneration(pObject, strGeneration);
-                if (!KTOK(r))
-                    return r;
+                KT_RETURN_IF_FAILED(m_pApp->Content()->GetCharacterGeneration(pObject, strGeneration));
                 bAcceptable = m_pApp->Avatar()->IsSupportedAvatar(strGeneration, GOZ_AVATAR_USAGE);
             } else if (IsBasicNodeType(eNodeType)) {
                 bAcceptable = true;

@@ -1,4 +1,4 @@
-#include "plugin/GoZBrushPlugin.h"
+#include "plugin/object/GoZBrushPlugin.h"
 
 #include "export/FGToZBrushDlg.h"
 #include "import/ExpressionZBrushToFGDlg.h"

@@ -1,4 +1,4 @@
-#include "plugin/GoZBrushPlugin.h"
+#include "plugin/object/GoZBrushPlugin.h"
 
 #include "plugin/GoZApplicationFiles.h"
 

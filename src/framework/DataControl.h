@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KTFramework/Control.h"
+#include "framework/Control.h"
 
 #include <functional>
 

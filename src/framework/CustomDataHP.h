@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KTFramework/CustomData.h"
+#include "framework/CustomData.h"
 
 namespace KT {
 
