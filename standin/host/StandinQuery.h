@@ -81,6 +81,27 @@ public:
     KT::Result GetObjectTypeOfNodeType(QV::ENodeType eType, int32_t& nObjectType) override;
     KT::Result GetObjectState(KT::CHandle* pObject, KT::CArrayList<KT::CHandle*>& kState) override;
 
+    // The return dialogs' questions (StandinQueryImport.cpp). Each records its call; a
+    // handle that is not a scene object (or a loaded GoZ mesh) gives KTE_INVALIDARG,
+    // and an injected failure gives its code.
+    //
+    // The character's m_kImport.m_bAvatarEditable.
+    bool IsAvatarEditable(KT::CHandle* pAvatar) override;
+    // The scene's counts for the settings path, for every part name it lists.
+    KT::Result ResolveGoZSplitNames(KT::CHandle* pAvatar, QV::CGoZSplitCounts& kCounts, int32_t nSplitMask,
+                                    const std::wstring& strSplitIniPath) override;
+    // The vertex count of the object's GoZ mesh.
+    KT::Result GetGeometryCount(KT::CHandle* pMesh, uint32_t& nCount) override;
+    // The scene's objects of the object type, in creation order.
+    KT::Result GetObjectsByType(int32_t nScope, int32_t nObjectType, bool bOption,
+                                KT::CArrayList<KT::CHandle*>& kObjects) override;
+    // The "data" line of a stand-in motion file (StandinFile.h); 0 when unreadable.
+    QV::EMotionPlusData GetMotionFileDataType(const std::wstring& strPath) override;
+    int32_t GetTimelineInfo() override;
+    bool GetMotionInfo(KT::CHandle* pAvatar) override;
+    // The size the texture's material gave it (CHostImportFacts).
+    KT::Result GetTextureSize(KT::CHandle* pTexture, uint64_t& nWidth, uint64_t& nHeight) override;
+
 private:
     CHostScene& m_kScene;
     CHostCallLog& m_kLog;
