@@ -32,6 +32,8 @@ class CPoseReceiver : public QV::ZBrushToFG
 public:
     QV::EMotionPlusData GetSaveMotionPlusEnum() override { return QV::EMotionPlusData::CharacterPose; }
     void SetUiPoseOption(int32_t ePose) override { m_kPoses.push_back(ePose); }
+    KT::Result ImportGoZMesh() override { return KTE_NOTIMPL; }
+    KT::Result ImportGoZImage(const std::wstring&, KT::CProgress*) override { return KTE_NOTIMPL; }
 
     std::vector<int32_t> m_kPoses;
 };
