@@ -10,6 +10,7 @@
 #include <QDir>
 
 #include <cstdlib>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,14 @@ protected:
     }
     // The returned name of an object-list entry.
     static std::wstring Returned(const std::wstring& strTitle) { return kListedProject + strTitle + L".GoZ"; }
+
+    // A path as Windows compares it.
+    static std::wstring CanonicalPath(std::wstring strPath)
+    {
+        for (wchar_t& c : strPath)
+            c = c == L'/' ? L'\\' : static_cast<wchar_t>(std::towlower(c));
+        return strPath;
+    }
 
     const CZBrushToFGMeshInfo& Row(size_t nIndex) { return m_kBase.m_kMeshInfos[nIndex]; }
 
