@@ -8,6 +8,7 @@
 #include "foundation/Guarded.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -28,13 +29,16 @@ KT::Result CGozReturnRefresh::CollectSceneMeshes(CZBrushToFGMeshInfo& kRow) cons
         KT::CArrayList<KT::CHandle*> kObjects;
         for (int32_t nType : kTargetObjectTypes)
             KT_RETURN_IF_FAILED(kQuery.GetObjectsByType(0, nType, true, kObjects));
+        // The objects and meshes are borrowed; each is held while it is in use.
+        std::vector<CRefPtr<KT::CHandle>> kHeldObjects(kObjects.begin(), kObjects.end());
         KT::CArrayList<KT::CHandle*> kMeshes;
-        for (KT::CHandle* pObject : kObjects) {
-            (void)kQuery.GetLodMeshes(pObject, kMeshes);
-            KT_RETURN_IF_FAILED(kQuery.GetChildMeshes(pObject, kMeshes));
+        for (const CRefPtr<KT::CHandle>& pObject : kHeldObjects) {
+            (void)kQuery.GetLodMeshes(pObject.Get(), kMeshes);
+            KT_RETURN_IF_FAILED(kQuery.GetChildMeshes(pObject.Get(), kMeshes));
         }
-        for (KT::CHandle* pMesh : kMeshes)
-            KT_RETURN_IF_FAILED(kRow.m_kTargets.Add({kQuery.HandleName(pMesh), pMesh}));
+        const std::vector<CRefPtr<KT::CHandle>> kHeldMeshes(kMeshes.begin(), kMeshes.end());
+        for (const CRefPtr<KT::CHandle>& pMesh : kHeldMeshes)
+            KT_RETURN_IF_FAILED(kRow.m_kTargets.Add({kQuery.HandleName(pMesh.Get()), pMesh}));
         return KTS_OK;
     });
 }
@@ -44,11 +48,11 @@ KT::Result CGozReturnRefresh::MatchTargets(CZBrushToFGMeshInfo& kRow) const
     return KT::Guarded([&]() -> KT::Result {
         QV::IQueryService& kQuery = *m_pApp->Query();
         kRow.m_eTargetNodeType = QV::ENodeType::NONE;
-        KT::CHandle* pAvatar = m_pApp->Avatar()->GetCurrentAvatar();
+        const CRefPtr<KT::CHandle> pAvatar = m_pApp->Avatar()->GetCurrentAvatar();
         QV::ENodeType eAvatarType = QV::ENodeType::NONE;
         if (!pAvatar)
             kRow.m_eAction = EActionOption::CreateProp;
-        else if (!KTOK(kQuery.GetNodeType(pAvatar, eAvatarType)))
+        else if (!KTOK(kQuery.GetNodeType(pAvatar.Get(), eAvatarType)))
             kRow.m_eAction = EActionOption::None;  // nothing is done with the row unless the user says so
         else
             kRow.m_eAction = IsAccessoryBase(eAvatarType) ? EActionOption::CreateAcc : EActionOption::CreateCloth;
@@ -66,9 +70,10 @@ KT::Result CGozReturnRefresh::MatchTargets(CZBrushToFGMeshInfo& kRow) const
             KT_RETURN_IF_FAILED(kRow.m_kTargetIndices.Add(static_cast<uint32_t>(i)));
             KT::CHandle* pOwner = nullptr;
             KT_RETURN_IF_FAILED(kQuery.GetOwnerObject(pMesh, pOwner));
-            if (!pOwner)
+            const CRefPtr<KT::CHandle> pHeldOwner = pOwner;
+            if (!pHeldOwner)
                 return KTE_INVALIDDATA;
-            KT_RETURN_IF_FAILED(kQuery.GetNodeType(pOwner, kRow.m_eTargetNodeType));
+            KT_RETURN_IF_FAILED(kQuery.GetNodeType(pHeldOwner.Get(), kRow.m_eTargetNodeType));
         }
         return KTS_OK;
     });
@@ -82,10 +87,10 @@ KT::Result CGozReturnRefresh::RemoveUnavailableActions(CZBrushToFGMeshInfo& kRow
         if (eTarget == QV::ENodeType::CHARACTER_STANDARD_SERIES || eTarget == QV::ENodeType::Eye36 ||
             eTarget == QV::ENodeType::Teeth37)
             KT_RETURN_IF_FAILED(kRemove.Add(GetActionText(EActionOption::CreateCloth)));
-        KT::CHandle* pAvatar = m_pApp->Avatar()->GetCurrentAvatar();
+        const CRefPtr<KT::CHandle> pAvatar = m_pApp->Avatar()->GetCurrentAvatar();
         if (pAvatar) {
             QV::ENodeType eAvatarType = QV::ENodeType::NONE;
-            KT_RETURN_IF_FAILED(m_pApp->Query()->GetNodeType(pAvatar, eAvatarType));
+            KT_RETURN_IF_FAILED(m_pApp->Query()->GetNodeType(pAvatar.Get(), eAvatarType));
             if (IsAccessoryBase(eAvatarType))
                 KT_RETURN_IF_FAILED(kRemove.Add(GetActionText(EActionOption::CreateCloth)));
         } else {

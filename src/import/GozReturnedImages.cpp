@@ -197,6 +197,7 @@ KT::Result CGozReturnRefresh::SetTextureSizeOptions(bool bReturnedImages, KT::CH
         (void)kQuery.GetUnitMaterials(pReturned, kMaterials, false);
         if (kMaterials.GetCount() != 1)
             return KTS_OK;
+        const CRefPtr<KT::CHandle> pMaterial = kMaterials[0];
         uint64_t nWidth = 0, nHeight = 0;
         KT_RETURN_IF_FAILED(GetMaxTextureSize(kQuery, kMaterials, nWidth, nHeight, 0));
         KT_RETURN_IF_FAILED(GetMaxTextureSize(kQuery, kMaterials, nWidth, nHeight, 2));

@@ -89,8 +89,9 @@ public:
     // row's flags, texture size (0 for none, -1, the custom size or an index out of
     // range), g_bImportScaleRatio and ePose, and the chosen split settings path. An
     // owner of object type 19 gets Edit()->ReplaceMesh first. bChanged goes to the
-    // host. KTE_INVALIDARG before any host call for a row without a target or before
-    // Initialize; the host's codes.
+    // host. KTE_INVALIDARG before any host call for a row without a target, a name
+    // outside the GoZ project folder (IsInProjectFolder) or before Initialize; the
+    // host's codes.
     KT::Result ImportGoZFile(const CZBrushToFGMeshInfo& kRow, const std::wstring& strName, int32_t ePose,
                              bool& bChanged);
 

@@ -1,6 +1,7 @@
 // The mesh update of one Update row through the host.
 #include "import/ZBrushToFG.h"
 
+#include "import/GozReturnedNames.h"
 #include "import/ImportGoZMeshOption.h"
 
 #include "export/GozSplit.h"
@@ -8,6 +9,7 @@
 #include "Quorvane/QuorvaneInterface.h"
 
 #include "foundation/Guarded.h"
+#include "foundation/RefPtr.h"
 
 namespace QV {
 
@@ -33,6 +35,9 @@ KT::Result ZBrushToFG::ImportGoZFile(const CZBrushToFGMeshInfo& kRow, const std:
     if (!m_pApp || !pTarget)
         return KTE_INVALIDARG;
     return KT::Guarded([&]() -> KT::Result {
+        // Only files of the GoZ project folder are handed to the host.
+        if (!IsInProjectFolder((m_strPixologicFolder + "GoZProjects/Default/").toStdWString(), strName))
+            return KTE_INVALIDARG;
         CImportGoZMeshOption kOption;
         kOption.m_bImportMesh = kRow.m_bMesh;
         kOption.m_bImportTexture = kRow.m_bTexture;
@@ -48,10 +53,11 @@ KT::Result ZBrushToFG::ImportGoZFile(const CZBrushToFGMeshInfo& kRow, const std:
         IQueryService& kQuery = *m_pApp->Query();
         KT::CHandle* pOwner = nullptr;
         KT_RETURN_IF_FAILED(kQuery.GetOwnerObject(pTarget, pOwner));
+        const CRefPtr<KT::CHandle> pHeldOwner = pOwner;
         int32_t nObjectType = 0;
-        KT_RETURN_IF_FAILED(kQuery.GetObjectType(pOwner, nObjectType));
+        KT_RETURN_IF_FAILED(kQuery.GetObjectType(pHeldOwner.Get(), nObjectType));
         if (nObjectType == 19)
-            KT_RETURN_IF_FAILED(m_pApp->Edit()->ReplaceMesh(pOwner, true));
+            KT_RETURN_IF_FAILED(m_pApp->Edit()->ReplaceMesh(pHeldOwner.Get(), true));
         ENodeType eNodeType = ENodeType::NONE;
         KT_RETURN_IF_FAILED(kQuery.GetNodeType(pTarget, eNodeType));
 

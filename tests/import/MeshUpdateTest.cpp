@@ -137,7 +137,7 @@ TEST_F(MeshUpdateTest, AnOwnerOfType19IsPreparedAndFailuresStopTheUpdate)
     EXPECT_EQ(m_kBase.ImportGoZFile(RowFor(m_pHat), m_strHat, 0, bChanged), KTE_IOFAIL);
 }
 
-TEST_F(MeshUpdateTest, ARowWithoutATargetReachesNoHostCall)
+TEST_F(MeshUpdateTest, ARowWithoutATargetOrAFileOutsideTheProjectReachesNoHostCall)
 {
     CZBrushToFGMeshInfo kRow = RowFor(m_pHat);
     kRow.m_nSelectedTarget = -1;
@@ -145,6 +145,9 @@ TEST_F(MeshUpdateTest, ARowWithoutATargetReachesNoHostCall)
     EXPECT_EQ(m_kBase.ImportGoZFile(kRow, m_strHat, 0, bChanged), KTE_INVALIDARG);
     kRow.m_nSelectedTarget = 3;
     EXPECT_EQ(m_kBase.ImportGoZFile(kRow, m_strHat, 0, bChanged), KTE_INVALIDARG);
+    // Nor a file outside the GoZ project folder.
+    for (const wchar_t* pszName : {L"C:\\Users\\Public\\x.GoZ", L"..\\..\\x.GoZ"})
+        EXPECT_EQ(m_kBase.ImportGoZFile(RowFor(m_pHat), pszName, 0, bChanged), KTE_INVALIDARG);
     EXPECT_TRUE(Log().GetCalls().isEmpty());
 }
 

@@ -192,6 +192,27 @@ TEST_F(ReturnedImagesTest, TextureSizesAreBoundedAndAMissingFileOffersOnlyTheRet
     }
 }
 
+TEST_F(ReturnedImagesTest, EveryTruncationOfTheSizesFileReadsAsAPrefixOfItsSizes)
+{
+    const std::string strFile = "\xEF\xBB\xBF[GoZTextureSize]\r\nCount=3\r\nSize0=1024\r\nSize1=2048\r\nSize2=4096\r\n";
+    const std::vector<int32_t> kAll{1024, 2048, 4096};
+    for (size_t n = 0; n <= strFile.size(); ++n) {
+        SCOPED_TRACE(n);
+        WriteSizes(strFile.substr(0, n));
+        KT::CArrayList<int32_t> kSizes;
+        ASSERT_EQ(ReadTextureSizes(Scene().m_strHostDataFolder, kSizes), KTS_OK);
+        ASSERT_LE(kSizes.GetCount(), kAll.size());
+        for (size_t i = 0; i < kSizes.GetCount(); ++i) {
+            // A cut number reads as its leading digits, which may leave the range.
+            EXPECT_GE(kSizes[i], 1);
+            EXPECT_LE(kSizes[i], kAll[i]);
+        }
+    }
+    KT::CArrayList<int32_t> kSizes;
+    EXPECT_EQ(ReadTextureSizes(L"", kSizes), KTS_OK);
+    EXPECT_TRUE(kSizes.IsEmpty());
+}
+
 TEST_F(ReturnedImagesTest, AReturnedTextureOfOneMaterialOffersSizesAndNeverSelectsCustom)
 {
     struct CCase
