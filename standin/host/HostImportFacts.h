@@ -8,6 +8,8 @@
 
 namespace standin {
 
+class CHostObject;
+
 // What the stand-in host answers about one object when a return dialog asks. Failures
 // of single operations are injected through CHostExportFacts::m_kFailures by the
 // operation's name ("GetGeometryCount", "GetObjectsByType", "ReplaceMesh", ...).
@@ -22,6 +24,9 @@ struct CHostImportFacts
     // GetTextureSize of the textures GetMaterialChannels makes for this material.
     uint64_t m_nTextureWidth = 0;
     uint64_t m_nTextureHeight = 0;
+    // What GetWrinkleTexture answers for this owner before anything else (its
+    // GetBaseModelName names the character template); null: the usual answer.
+    CHostObject* m_pWrinkleObject = nullptr;
 };
 
 // What the stand-in host answers about its scene as a whole for the return dialogs.

@@ -197,6 +197,8 @@ KT::CHandle* CStandinQuery::GetWrinkleTexture(KT::CHandle* pOwner)
     CHostObject* pHostObject = AsHostObject(pOwner);
     if (!pHostObject)
         return nullptr;
+    if (pHostObject->m_kImport.m_pWrinkleObject)
+        return pHostObject->m_kImport.m_pWrinkleObject;
     if (pHostObject->m_pWrinkleTexture)
         return pHostObject->m_pWrinkleTexture.Get();
     // Other objects than characters answer the diffuse image of their first material.

@@ -44,6 +44,8 @@ public:
     // channels have none.
     KT::Result GetMaterialChannels(KT::CHandle* pMaterial, int32_t nChannel, IGozImage*& pImage, bool& bNormalMap,
                                    bool bOption) override;
+    // The owner's m_kImport.m_pWrinkleObject, else its wrinkle texture, else for an
+    // object other than a character the diffuse image of its first material.
     KT::CHandle* GetWrinkleTexture(KT::CHandle* pOwner) override;
     // Opens or closes the progress display; m_bProgressOpens is the answer to opening.
     bool ShowProgress(bool bShow, int32_t nReserved, bool bOption) override;

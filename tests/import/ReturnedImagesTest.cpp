@@ -6,6 +6,9 @@
 
 #include "host/TexturedProp.h"
 
+#include "foundation/AdoptRef.h"
+#include "foundation/PathUtils.h"
+
 #include <limits>
 
 namespace {
@@ -16,6 +19,7 @@ protected:
     void SetUp() override
     {
         ReturnTest::SetUp();
+        m_kTable.SetOwner(&m_kHost);
         m_kRefresh.m_pApp = &m_kHost;
         m_kRefresh.m_pNameTable = &m_kTable;
         m_kRefresh.m_strPixologicFolder = kPixologic;
@@ -263,6 +267,100 @@ TEST_F(ReturnedImagesTest, TheRefreshGivesARowWithReturnedImagesTheirOptions)
     EXPECT_EQ(Row(0).GetTargetName(), L"Chair");
     EXPECT_TRUE(Row(0).m_bReturnedImages && Row(0).m_bHasDiffuse && !Row(0).m_bHasNormal);
     EXPECT_EQ(Sizes(Row(0)), (std::vector<int32_t>{0, 1024, 2048, 4096}));
+}
+
+} // namespace
+
+namespace {
+
+// The image check of characters, eyes, teeth and eye elements: each tests the tiles
+// of its own materials under the titles of its group's files.
+class CharacterImagesTest : public ReturnedImagesTest
+{
+protected:
+    void SetUp() override
+    {
+        ReturnedImagesTest::SetUp();
+        m_pCharacter = Scene().CreateCharacter(L"Kay", L"G3Plus");
+        m_pWrinkle = Scene().CreateObject(L"Wrinkle", 0, QV::ENodeType::NONE);
+        m_pCharacter->m_kImport.m_pWrinkleObject = m_pWrinkle;
+        m_pTarget = Scene().CreateObject(L"Target", 1, QV::ENodeType::NONE);
+        m_pTarget->m_pOwnerObject = m_pCharacter;
+        // Every material on tile 1001 but the arm, the right eye and the lower teeth (1002).
+        for (const wchar_t* pszMaterial : {L"Std_Eyelash", L"Std_Nails", L"Std_Skin_Head", L"Std_Skin_Body",
+                                           L"Std_Skin_Arm", L"Std_Skin_Leg", L"Std_Tongue", L"Std_Eye_L", L"Std_Eye_R",
+                                           L"Std_Upper_Teeth", L"Std_Lower_Teeth"}) {
+            m_pTarget->m_kMaterials.push_back(AdoptRef(new standin::CHostMaterial(pszMaterial)));
+            const std::wstring strName = pszMaterial;
+            const bool bSecond = strName == L"Std_Skin_Arm" || strName == L"Std_Eye_R" || strName == L"Std_Lower_Teeth";
+            m_pTarget->m_kMaterials.back()->m_kUvIslands = {{{bSecond ? 1.5f : 0.5f, 0.5f, 0.0f}}};
+        }
+        KT::CArrayList<std::wstring> kNames = Names({m_strBody.c_str(), m_strArm.c_str(), m_strUpper.c_str(), m_strLower.c_str()});
+        ASSERT_EQ(m_kTable.Build(L"CC_Base_Body", m_pCharacter, Names({L"FG_Base_Body", L"FG_Base_SkinArm"}),
+                                 CGoZNameTable::kBodyGroup, kNames, L""),
+                  KTS_OK);
+        ASSERT_EQ(m_kTable.Build(L"CC_Base_Teeth", m_pCharacter, Names({L"Upper_Teeth", L"Lower_Teeth"}),
+                                 CGoZNameTable::kTeethGroup, kNames, L""),
+                  KTS_OK);
+    }
+    CZBrushToFGMeshInfo RowOf(const std::wstring& strName, int32_t nNodeType)
+    {
+        CZBrushToFGMeshInfo kRow;
+        EXPECT_EQ(kRow.m_kTargets.Add({L"Target", m_pTarget}), KTS_OK);
+        EXPECT_EQ(kRow.m_kTargetIndices.Add(0), KTS_OK);
+        kRow.m_nSelectedTarget = 0;
+        kRow.m_eTargetNodeType = QV::ENodeType(nNodeType);
+        kRow.m_strName = kRow.m_strFileTitle = GetFileTitle(strName);
+        return kRow;
+    }
+
+    const std::wstring m_strBody = Returned(L"K_FG_Base_Body");
+    const std::wstring m_strArm = Returned(L"K_FG_Base_SkinArm");
+    const std::wstring m_strUpper = Returned(L"K_Upper_Teeth");
+    const std::wstring m_strLower = Returned(L"K_Lower_Teeth");
+    standin::CHostObject* m_pCharacter = nullptr;
+    standin::CHostObject* m_pWrinkle = nullptr;
+    standin::CHostObject* m_pTarget = nullptr;
+};
+
+TEST_F(CharacterImagesTest, EachKindTestsItsOwnTilesAndTitles)
+{
+    struct CCase
+    {
+        const char* pszName;
+        std::wstring strReturned;
+        int32_t nNodeType;
+        std::vector<const wchar_t*> kFiles;
+        std::vector<std::wstring> kBaseNames;
+        bool bFound, bDiffuse, bNormal;
+    };
+    const CCase kCases[] = {
+        {"body part under its own title", m_strBody, 4, {L"K_FG_Base_SkinArm_1002_diffuse.png"}, {L"Other"}, true, true, false},
+        {"body tile under the body title", m_strBody, 4, {L"K_FG_Base_Body_1002_normal.png"}, {L"Other"}, true, false, true},
+        {"no tile of the group", m_strBody, 4, {L"K_FG_Base_SkinArm_1003_diffuse.png"}, {L"Other"}, false, false, false},
+        {"standard series", m_strBody, 4, {L"K_FG_Base_SkinArm_1002_diffuse.png"}, {L"KT_W6_Standard_Series"}, false, false, false},
+        {"base std", m_strBody, 4, {L"K_FG_Base_SkinArm_1002_diffuse.png"}, {L"KT_Figmora_Base_Std_W3"}, false, false, false},
+        {"tongue", Returned(L"K_Tongue"), 4, {L"K_Tongue_1001_normal.png"}, {}, true, false, true},
+        {"eyes: either eye counts", Returned(L"Eyes"), 36, {L"Eyes_1001_diffuse.png", L"Eyes_1002_normal.png"}, {}, true, true, true},
+        {"teeth: the lower jaw under the group's title", m_strUpper, 37, {L"K_Upper_Teeth_1002_diffuse.png"}, {}, true, true, false},
+        {"teeth: another jaw's title", m_strUpper, 37, {L"K_Lower_Teeth_1002_diffuse.png"}, {}, false, false, false},
+        {"eye element", Returned(L"Occlusion"), 50, {L"Occlusion_1001_diffuse.png"}, {}, false, false, false},
+    };
+    for (const CCase& kCase : kCases) {
+        SCOPED_TRACE(kCase.pszName);
+        RemoveTree(kReturnFolder);
+        for (const wchar_t* pszFile : kCase.kFiles)
+            Write(kReturnFolder + std::wstring(pszFile), "png");
+        m_pWrinkle->m_kExport.m_kBaseModelNames = kCase.kBaseNames;
+        CZBrushToFGMeshInfo kRow = RowOf(kCase.strReturned, kCase.nNodeType);
+        EXPECT_EQ(m_kRefresh.CheckReturnedImages(kCase.strReturned, kRow), kCase.bFound);
+        EXPECT_EQ(kRow.m_bHasDiffuse, kCase.bDiffuse);
+        EXPECT_EQ(kRow.m_bHasNormal, kCase.bNormal);
+    }
+    // Without its wrinkle object the character has no testable images.
+    m_pCharacter->m_kImport.m_pWrinkleObject = nullptr;
+    CZBrushToFGMeshInfo kRow = RowOf(m_strBody, 4);
+    EXPECT_FALSE(m_kRefresh.CheckReturnedImages(m_strBody, kRow));
 }
 
 } // namespace
