@@ -261,3 +261,39 @@ TEST_F(ReturnRefreshTest, ABadFolderIsRefusedBeforeAnythingIsRead)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ReturnRefreshTest, AFailingHostStepEndsTheRefreshWithItsCodeAndKeepsTheRows)
+{
+    standin::CHostObject* pChair = AddObject(L"Chair", 3, 3, 4);
+    WriteObjectList({ReturnMesh(L"Chair", 4)});
+    ASSERT_EQ(m_kBase.GoZDataUpdated(), KTS_OK);
+    ASSERT_EQ(m_kBase.m_kMeshInfos.GetCount(), 1u);
+    struct CCase
+    {
+        const char* pszName;
+        std::function<void()> fnBreak;
+        KT::Result r;
+    };
+    const CCase kCases[] = {
+        {"scene objects", [&] { Scene().m_kImport.m_kFailures["GetObjectsByType"] = KTE_IOFAIL; }, KTE_IOFAIL},
+        {"child meshes", [&] { pChair->m_kExport.m_kFailures["GetChildMeshes"] = KTE_ACCESSDENIED; }, KTE_ACCESSDENIED},
+        {"candidate count", [&] { pChair->m_kExport.m_kFailures["GetGeometryCount"] = KTE_INVALIDDATA; }, KTE_INVALIDDATA},
+        {"split part names", [&] { Scene().m_kExport.m_rSplitPartNames = KTE_FAIL; }, KTE_FAIL},
+        {"target's node type", [&] { pChair->m_rNodeTypeResult = KTE_OUTOFRANGE; }, KTE_OUTOFRANGE},
+    };
+    for (const CCase& kCase : kCases) {
+        SCOPED_TRACE(kCase.pszName);
+        kCase.fnBreak();
+        EXPECT_EQ(m_kBase.GoZDataUpdated(), kCase.r);
+        EXPECT_EQ(m_kBase.m_kMeshInfos.GetCount(), 1u);
+        Scene().m_kImport.m_kFailures.clear();
+        pChair->m_kExport.m_kFailures.clear();
+        pChair->m_rNodeTypeResult = KTS_OK;
+        Scene().m_kExport.m_rSplitPartNames = KTS_OK;
+    }
+    ASSERT_EQ(m_kBase.GoZDataUpdated(), KTS_OK);
+}
+
+} // namespace
