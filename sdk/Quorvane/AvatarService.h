@@ -30,6 +30,16 @@ public:
     // for an EGozSplit mask.
     virtual KT::Result GetTeethMeshNames(KT::CArrayList<std::wstring>& kNames) = 0;
     virtual KT::Result GetSplitPartNames(KT::CArrayList<std::wstring>& kNames, int32_t nSplitMask) = 0;
+
+    // Whether the returned files of kNames form the body group of the character
+    // pAvatar under the split settings file (bFound). The host may reorder or change
+    // the list; its first entry then represents the group. The host's code.
+    virtual KT::Result GetGoZNameMap56(KT::CHandle* pAvatar, KT::CArrayList<std::wstring>& kNames, bool& bFound,
+                                       const std::wstring& strSplitIniPath) = 0;
+    // The same for the teeth group of the teeth object pTeeth; nKind is the host's
+    // (plug-ins pass 2).
+    virtual KT::Result GetGoZNameMap57(KT::CHandle* pTeeth, KT::CArrayList<std::wstring>& kNames, int32_t nKind,
+                                       bool& bFound) = 0;
 };
 
 } // namespace QV

@@ -2,7 +2,9 @@
 
 #include "foundation/Containers.h"
 #include "foundation/Handle.h"
+#include "foundation/Quaternion.h"
 #include "foundation/Result.h"
+#include "foundation/Vector3.h"
 
 #include <cstdint>
 #include <string>
@@ -24,6 +26,20 @@ public:
     // Deletes the objects' level-of-detail meshes; the flags are the host's.
     virtual KT::Result DeleteObjects(const KT::CArrayList<KT::CHandle*>& kObjects, bool bFirst, bool bSecond,
                                      bool bThird) = 0;
+
+    // Prepares an object of object type 19 for a mesh update; bOption is the host's
+    // (plug-ins pass true).
+    virtual KT::Result ReplaceMesh(KT::CHandle* pOwner, bool bOption) = 0;
+    // Set the motion range of the objects at time nTime before a motion loads; the
+    // vectors, the rotation, the factor and the flags are the host's (the plug-in
+    // passes zero offsets, unit scale, the identity rotation, 1 and true flags).
+    virtual KT::Result SetMotionRange13(const KT::CArrayList<KT::CHandle*>& kObjects, int32_t nTime,
+                                        const KT::CVector3<float>& kFirst, const KT::CVector3<float>& kSecond,
+                                        const KT::CVector3<float>& kScale, bool bFirst, bool bSecond) = 0;
+    virtual KT::Result SetMotionRange15(const KT::CArrayList<KT::CHandle*>& kObjects, int32_t nTime,
+                                        const KT::CVector3<float>& kFirst, const KT::CVector3<float>& kSecond,
+                                        const KT::CVector3<float>& kScale, const KT::CQuaternion& kRotation,
+                                        float fFactor, bool bFirst, bool bSecond, bool bThird) = 0;
 };
 
 } // namespace QV

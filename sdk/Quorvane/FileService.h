@@ -1,11 +1,14 @@
 #pragma once
 
+#include "QVPluginQt/ImportFileOption.h"
+#include "QVPluginQt/LoadFileOption.h"
 #include "QVPluginQt/SaveFileOption.h"
 #include "Quorvane/GozExportOption.h"
 
 #include "foundation/Handle.h"
 #include "foundation/Result.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <cstddef>
@@ -41,6 +44,30 @@ public:
     // file is missing.
     virtual KT::Result WriteProfileString(const std::wstring& strFile, const std::wstring& strKey,
                                           const std::wstring& strValue) = 0;
+
+    // What the return dialogs ask.
+    //
+    // Loads the returned GoZ file strFile (full path with ".GoZ") into a new mesh
+    // object, handed out with one reference for the caller in pObject (null on
+    // failure). KTE_FILENOTFOUND when the file cannot be read, KTE_INVALIDDATA when it
+    // is not a GoZ mesh.
+    virtual KT::Result LoadGoZFile(KT::CHandle*& pObject, const std::wstring& strFile) = 0;
+    // The host's GoZ information word of a body-part mesh name (0 when the host has
+    // none for it). KTS_OK; the host's code when it cannot tell.
+    virtual KT::Result ReadGoZObjectInfo(const std::wstring& strPartName, int32_t& nInfo) = 0;
+    // Replaces pTarget's mesh with the returned file(s) of the record's file list,
+    // applying the record (a CImportGoZMeshOption, read by layout). pAvatar is the
+    // current character (null allowed); bOption is the host's (plug-ins pass false);
+    // bChanged is false on entry and the host may set it; strSplitIniPath names the
+    // body-split settings file. KTE_INVALIDARG for a null target or record.
+    virtual KT::Result ImportGoZMesh(KT::CHandle* pAvatar, KT::CHandle* pTarget, bool bOption,
+                                     CImportExternalFileOption* pOption, bool& bChanged,
+                                     const std::wstring& strSplitIniPath) = 0;
+    // Loads a host file of type nFileType (13 "ktMotion", 33 motion-plus) with the
+    // record (read by layout, null allowed); bOption and kPoint are the host's (plug-ins
+    // pass true and QPoint(-1, -1)). The host's code.
+    virtual KT::Result LoadFile(const QString& strPath, int32_t nFileType, CLoadFileOptionBase* pOption, bool bOption,
+                                const QPoint& kPoint) = 0;
 };
 
 } // namespace QV

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QVPluginQt/NodeType.h"
+#include "QVPluginQt/SaveFileOption.h"
 
 #include "foundation/Containers.h"
 #include "foundation/Handle.h"
@@ -10,11 +11,16 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 class IGozImage;
 class QWidget;
 
 namespace QV {
+
+// Expected counts per body-part mesh name of a split settings file: the pair's second
+// member is the count, the first is the host's.
+using CGoZSplitCounts = KT::CMap<std::wstring, std::pair<uint64_t, uint64_t>>;
 
 // The host's questions about its scene and state. Handles are the host's and are
 // lent, not referenced, unless an operation says otherwise.
@@ -109,6 +115,31 @@ public:
     virtual KT::CProgress* GetProgress() = 0;
     // Appends the level-of-detail meshes of pObject.
     virtual KT::Result GetLodMeshes(KT::CHandle* pObject, KT::CArrayList<KT::CHandle*>& kMeshes) = 0;
+
+    // What the return dialogs ask.
+    //
+    // Whether the body-split settings file of the character may be chosen.
+    virtual bool IsAvatarEditable(KT::CHandle* pAvatar) = 0;
+    // Fills kCounts (part mesh name -> {host's value, expected count}) for the body
+    // parts of nSplitMask from the split settings file. The host's code.
+    virtual KT::Result ResolveGoZSplitNames(KT::CHandle* pAvatar, CGoZSplitCounts& kCounts, int32_t nSplitMask,
+                                            const std::wstring& strSplitIniPath) = 0;
+    // A count of the mesh object's geometry (a scene mesh or a loaded GoZ file); equal
+    // counts mean one can replace the other. KTE_INVALIDARG for an unknown object.
+    virtual KT::Result GetGeometryCount(KT::CHandle* pMesh, uint32_t& nCount) = 0;
+    // Appends the scene objects of object type nObjectType, in scene order (lent);
+    // nScope and bOption are the host's (plug-ins pass 0 and true).
+    virtual KT::Result GetObjectsByType(int32_t nScope, int32_t nObjectType, bool bOption,
+                                        KT::CArrayList<KT::CHandle*>& kObjects) = 0;
+    // The kind of data a motion file holds; 0 when it cannot be read.
+    virtual EMotionPlusData GetMotionFileDataType(const std::wstring& strPath) = 0;
+    // The timeline's current time.
+    virtual int32_t GetTimelineInfo() = 0;
+    // Whether the character already has motion data.
+    virtual bool GetMotionInfo(KT::CHandle* pAvatar) = 0;
+    // The pixel size of a texture handle (GetMaterialChannels). KTE_INVALIDARG for an
+    // unknown handle.
+    virtual KT::Result GetTextureSize(KT::CHandle* pTexture, uint64_t& nWidth, uint64_t& nHeight) = 0;
 };
 
 } // namespace QV

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Quorvane/MeshDataAccess.h"
+
 #include "foundation/Containers.h"
 #include "foundation/Handle.h"
 #include "foundation/Result.h"
@@ -81,6 +83,10 @@ public:
     // The graph of a loaded Substance archive, with one reference for the caller; null
     // when the archive holds none.
     virtual ISubstanceGraph* PrepareSubstance(KT::CHandle* pArchive) = 0;
+    // The data accessor of a mesh object (a scene mesh or one LoadGoZFile loaded),
+    // with one reference for the caller in pAccess; null when the host has none for it.
+    // KTS_OK also when there is none; the host's code for an unknown object.
+    virtual KT::Result GetMeshDataAccess(IMeshDataAccess*& pAccess, KT::CHandle* pMesh) = 0;
 };
 
 } // namespace QV

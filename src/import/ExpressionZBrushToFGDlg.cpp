@@ -12,9 +12,10 @@ KT::Result ExpressionZBrushToFGDlg::Initialize(const QString& strPluginFolder, c
 {
     if (!pApp)
         return KTE_INVALIDARG;
-    m_pApp = pApp;
+    CCoreBase::m_pApp = pApp;
     m_strHostArgument = strHostArgument;
     m_strPluginFolder = strPluginFolder;
+    KT_RETURN_IF_FAILED(ZBrushToFG::Initialize(pApp));
     return LoadDialogForm(m_kWidgetBuilder, this, m_kUi, ":/plugin/QVGoZBrush/ExpressionZBrushToFGDlg.ui", strHostArgument, pApp);
 }
 

@@ -35,6 +35,14 @@ public:
     // 16, the expression pose; the pose is not kept.
     EMotionPlusData GetSaveMotionPlusEnum() override { return EMotionPlusData::ExpressionPose; }
     void SetUiPoseOption(int32_t ePose) override { (void)ePose; }
+    // The expression import comes with the dialog's table; images are not taken in.
+    KT::Result ImportGoZMesh() override { return KTE_NOTIMPL; }
+    KT::Result ImportGoZImage(const std::wstring& strFolder, KT::CProgress* pProgress) override
+    {
+        (void)strFolder;
+        (void)pProgress;
+        return KTE_NOTIMPL;
+    }
 
 private:
     CExpressionZBrushToFGDlgUiComponent m_kUi;

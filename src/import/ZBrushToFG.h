@@ -1,32 +1,123 @@
 #pragma once
 
+#include "import/GoZNameTable.h"
+#include "import/ZBrushToFGMeshInfo.h"
+
 #include "QVPluginQt/SaveFileOption.h"
 
 #include "foundation/Containers.h"
+#include "foundation/Handle.h"
+#include "foundation/Result.h"
+
+#include <QString>
 
 #include <cstdint>
 #include <string>
 
+namespace KT {
+class CProgress;
+}
+
+// Whether returned meshes keep their scale ratio (the import record's flag).
+extern bool g_bImportScaleRatio;
+
 namespace QV {
 
-// The part both return dialogs share: it takes back what ZBrush returns and receives
-// the pose of each export from the export dialog. Lives only as part of its dialog.
+class CQuorvaneInterface;
+
+// The part both return dialogs share: reads what ZBrush sent back (the GoZ object
+// list and the returned ".GoZ" files), chooses the body-split settings file, keeps the
+// GoZ name table and one row per returned mesh, finds and loads the pose motion the
+// export saved, and updates a scene mesh from a returned one. Lives only as part of
+// its dialog, which derives from it; not destroyed through this class.
 class ZBrushToFG
 {
 public:
+    // The base refresh, run first by each dialog's override when ZBrush returned:
+    // a CGozReturnRefresh over this object's host, folders and split settings paths.
+    // On success the rows are replaced; on failure they stay as they were, while the
+    // split part and teeth names, the name table and the chosen split settings path
+    // keep what the refresh got to. KTE_INVALIDARG before Initialize; the refresh's
+    // codes (GozReturnRefresh.h).
+    virtual KT::Result GoZDataUpdated();
+    // Applies the rows (the dialog's Import).
+    virtual KT::Result ImportGoZMesh() = 0;
+    // Takes in the returned images of strFolder; pProgress may be null.
+    virtual KT::Result ImportGoZImage(const std::wstring& strFolder, KT::CProgress* pProgress) = 0;
     // The motion-plus data type of this dialog's pose files.
     virtual EMotionPlusData GetSaveMotionPlusEnum() = 0;
     // Takes the EGozPoseOption the export went out with, for the way back.
     virtual void SetUiPoseOption(int32_t ePose) = 0;
-    // The body-split settings path: the last of m_kSplitIniPaths, empty when there is
-    // none.
-    std::wstring GetSplitIniPath() const { return m_kSplitIniPaths.IsEmpty() ? std::wstring() : m_kSplitIniPaths[m_kSplitIniPaths.GetCount() - 1]; }
+
+    // Keeps the host (lent), sets the name table's owner, the Pixologic folder (the
+    // "public" environment value, default "C:\users\public", + "/Pixologic/") and the
+    // split settings paths: host data folder (folder id 8, a backslash added when it
+    // lacks a separator) + "QVGoZBrush\GoZSplit_v1.ini" and "...\GoZSplit_v2.ini",
+    // the v2 path chosen. A host without a data folder gets no paths.
+    // KTE_INVALIDARG for a null host, nothing changed.
+    KT::Result Initialize(CQuorvaneInterface* pApp);
+
+    // Appends the confined returned names of the GoZ object list
+    // (ReadReturnedObjectList). KTE_INVALIDARG before Initialize; its codes.
+    KT::Result ReadGoZObjectList(KT::CArrayList<std::wstring>& kNames) const;
+    // The last of the split settings paths (the v2 path); empty when there are none.
+    std::wstring GetSplitIniPath() const;
+
+    // Appends the full paths of the project folder's (Pixologic + "GoZProjects/
+    // Default/") "*.qMotionPlus" files, then of its "*.ktMotion" files, without
+    // descending. The search's codes.
+    KT::Result FindGoZMotionFiles(KT::CArrayList<std::wstring>& kPaths) const;
+    // m_strMotionFile = the first found motion file whose title equals (case-sensitive)
+    // the file title of one of the rows; empty when none.
+    void FindGoZMotionFile(const KT::CArrayList<CZBrushToFGMeshInfo>& kRows);
+    // Whether the host says m_strMotionFile holds this dialog's motion data type.
+    bool IsMotionDataMatch();
+    // Loads m_strMotionFile onto the current character (type 13 for the extension
+    // "ktMotion", exactly, else 33) after announcing it and setting the motion range.
+    // Nothing with an empty file or without a current character. Always KTS_OK.
+    KT::Result LoadGoZMotion();
+
+    // The UDIM tile text of a material of pMesh (GetReturnedTile, GozReturnTile.h).
+    // KTE_INVALIDARG before Initialize; its codes.
+    KT::Result GetUdim(KT::CHandle* pMesh, const std::wstring& strMaterial, bool bTileOffset, bool bSingle,
+                       std::wstring& strTile) const;
+
+    // Has the host replace the row's selected scene mesh with the returned file
+    // strName (an object-list entry with ".GoZ"), or with the files of its body or
+    // teeth group (split mask 2047 or EGozSplit::TeethMesh) unless the target's node
+    // type is 5 or 6, through File()->ImportGoZMesh with a CImportGoZMeshOption of the
+    // row's flags, texture size (0 for none, -1, the custom size or an index out of
+    // range), g_bImportScaleRatio and ePose, and the chosen split settings path. An
+    // owner of object type 19 gets Edit()->ReplaceMesh first. bChanged goes to the
+    // host. KTE_INVALIDARG before any host call for a row without a target, a name
+    // outside the GoZ project folder (IsInProjectFolder) or before Initialize; the
+    // host's codes.
+    KT::Result ImportGoZFile(const CZBrushToFGMeshInfo& kRow, const std::wstring& strName, int32_t ePose,
+                             bool& bChanged);
 
 protected:
     ZBrushToFG() = default;
     ~ZBrushToFG() = default;
+    ZBrushToFG(const ZBrushToFG&) = delete;
+    ZBrushToFG& operator=(const ZBrushToFG&) = delete;
 
+    CGoZNameTable m_kNameTable;
+    KT::CArrayList<CZBrushToFGMeshInfo> m_kMeshInfos;
+    // Full path of the returned pose motion that belongs to the rows; empty when none.
+    std::wstring m_strMotionFile;
+    // The chosen body-split settings path.
+    std::wstring m_strSplitIniPath;
+    CQuorvaneInterface* m_pApp = nullptr;
+    // Ends in "/Pixologic/"; empty until Initialize.
+    QString m_strPixologicFolder;
+    KT::CArrayList<std::wstring> m_kSplitPartNames;
+    KT::CArrayList<std::wstring> m_kTeethMeshNames;
+    // The body-split settings paths, older first.
     KT::CArrayList<std::wstring> m_kSplitIniPaths;
+
+private:
+    // The host data folder with a trailing separator; empty when the host has none.
+    std::wstring GetHostDataFolder() const;
 };
 
 } // namespace QV

@@ -12,9 +12,10 @@ KT::Result ZBrushToFGDlg::Initialize(const QString& strPluginFolder, const QStri
 {
     if (!pApp)
         return KTE_INVALIDARG;
-    m_pApp = pApp;
+    CCoreBase::m_pApp = pApp;
     m_strHostArgument = strHostArgument;
     m_strPluginFolder = strPluginFolder;
+    KT_RETURN_IF_FAILED(ZBrushToFG::Initialize(pApp));
     return LoadDialogForm(m_kWidgetBuilder, this, m_kUi, ":/plugin/QVGoZBrush/ZBrushToFGDlg.ui", strHostArgument, pApp);
 }
 

@@ -34,6 +34,14 @@ public:
     // 17, the character pose.
     EMotionPlusData GetSaveMotionPlusEnum() override { return EMotionPlusData::CharacterPose; }
     void SetUiPoseOption(int32_t ePose) override { m_nUiPoseOption = ePose; }
+    // The import run and the image import come with the import dialog's table.
+    KT::Result ImportGoZMesh() override { return KTE_NOTIMPL; }
+    KT::Result ImportGoZImage(const std::wstring& strFolder, KT::CProgress* pProgress) override
+    {
+        (void)strFolder;
+        (void)pProgress;
+        return KTE_NOTIMPL;
+    }
     // The pose the last export went out with; the pose controls read it.
     int32_t m_nUiPoseOption = 0;
 

@@ -1,5 +1,6 @@
 #include "ExportDialogJob.h"
 
+#include "host/HostDataFiles.h"
 #include "host/SceneDescription.h"
 #include "host/StandinHost.h"
 #include "host/TexturedProp.h"
@@ -64,6 +65,11 @@ bool RunExportDialogJob(CStandinHost& kHost, const QString& strScenePath, const 
     const KT::Result r = LoadSceneFile(strScenePath, kHost.GetScene());
     if (!KTOK(r)) {
         kOut << "  the scene does not load: 0x" << QString::number(static_cast<uint32_t>(r.code), 16) << "\n";
+        return false;
+    }
+    // The host's data files the return side reads (the offered texture sizes).
+    if (!WriteHostDataFiles(kHost.GetScene().m_strHostDataFolder)) {
+        kOut << "  the host data files cannot be written\n";
         return false;
     }
     for (CHostObject* pObject : kHost.GetScene().m_kSelection) {

@@ -3,6 +3,7 @@
 #include "host/GozMeshFile.h"
 #include "host/HostMaterial.h"
 #include "host/HostExportFacts.h"
+#include "host/HostImportFacts.h"
 
 #include "QVPluginQt/NodeType.h"
 
@@ -55,6 +56,8 @@ public:
     // The wrinkle texture of a character's owner; also the texture's image.
     CRefPtr<CHostImage> m_pWrinkleTexture;
     KT::Result m_rExportGoZResult = KTS_OK;
+    // Answers to the return dialogs' questions.
+    CHostImportFacts m_kImport;
 
     // The material named strName, null when the object has none.
     CHostMaterial* FindMaterial(const std::wstring& strName) const;

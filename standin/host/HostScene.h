@@ -30,6 +30,8 @@ public:
     CHostObject* FindObject(const std::wstring& strName) const;
     // Whether pObject is one of the scene's objects.
     bool Owns(const CHostObject* pObject) const;
+    // The scene's objects in creation order.
+    const std::vector<CRefPtr<CHostObject>>& GetObjects() const { return m_kObjects; }
 
     std::vector<CHostObject*> m_kSelection;
     CHostObject* m_pCurrentAvatar = nullptr;
@@ -42,6 +44,8 @@ public:
     std::wstring m_strHostDataFolder = L"C:\\ProgramData\\Kestaran\\Figmora\\";
     // The project values the motion save takes as its range, answered in turn.
     std::vector<int32_t> m_kProjectInfo{0, 30};
+    // Answers to the return dialogs' questions about the scene.
+    CSceneImportFacts m_kImport;
 
 private:
     std::vector<CRefPtr<CHostObject>> m_kObjects;

@@ -21,6 +21,12 @@ public:
     // The scene's names and scripted results.
     KT::Result GetTeethMeshNames(KT::CArrayList<std::wstring>& kNames) override;
     KT::Result GetSplitPartNames(KT::CArrayList<std::wstring>& kNames, int32_t nSplitMask) override;
+    // The list stays as it is; bFound is the scene's m_bBodyGroupFound or
+    // m_bTeethGroupFound and a non-empty list (StandinAvatarImport.cpp).
+    KT::Result GetGoZNameMap56(KT::CHandle* pAvatar, KT::CArrayList<std::wstring>& kNames, bool& bFound,
+                               const std::wstring& strSplitIniPath) override;
+    KT::Result GetGoZNameMap57(KT::CHandle* pTeeth, KT::CArrayList<std::wstring>& kNames, int32_t nKind,
+                               bool& bFound) override;
 
 private:
     CHostScene& m_kScene;

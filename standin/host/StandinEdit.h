@@ -19,6 +19,16 @@ public:
     // Empties the level-of-detail lists of the objects.
     KT::Result DeleteObjects(const KT::CArrayList<KT::CHandle*>& kObjects, bool bFirst, bool bSecond,
                              bool bThird) override;
+    // Recorded only (StandinEditImport.cpp); ReplaceMesh answers the object's injected
+    // "ReplaceMesh" failure, KTE_INVALIDARG for a handle that is not a stand-in object.
+    KT::Result ReplaceMesh(KT::CHandle* pOwner, bool bOption) override;
+    KT::Result SetMotionRange13(const KT::CArrayList<KT::CHandle*>& kObjects, int32_t nTime,
+                                const KT::CVector3<float>& kFirst, const KT::CVector3<float>& kSecond,
+                                const KT::CVector3<float>& kScale, bool bFirst, bool bSecond) override;
+    KT::Result SetMotionRange15(const KT::CArrayList<KT::CHandle*>& kObjects, int32_t nTime,
+                                const KT::CVector3<float>& kFirst, const KT::CVector3<float>& kSecond,
+                                const KT::CVector3<float>& kScale, const KT::CQuaternion& kRotation, float fFactor,
+                                bool bFirst, bool bSecond, bool bThird) override;
 
 private:
     CHostCallLog& m_kLog;

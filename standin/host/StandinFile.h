@@ -1,8 +1,13 @@
 #pragma once
 
 #include "host/HostCallLog.h"
+#include "host/ReceivedGoZMeshOption.h"
 
 #include "Quorvane/FileService.h"
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace standin {
 
@@ -36,8 +41,31 @@ public:
     KT::Result WriteProfileString(const std::wstring& strFile, const std::wstring& strKey,
                                   const std::wstring& strValue) override;
 
+    // The return dialogs' operations (StandinFileImport.cpp), each recorded.
+    //
+    // A new object (object type 0, named by the file title) holding the stand-in GoZ
+    // mesh of the file; ReadGozMeshFile's codes.
+    KT::Result LoadGoZFile(KT::CHandle*& pObject, const std::wstring& strFile) override;
+    // m_kGoZObjectInfo's value of the name, 0 when it has none.
+    KT::Result ReadGoZObjectInfo(const std::wstring& strPartName, int32_t& nInfo) override;
+    // Reads the record by layout into m_kReceivedMeshOptions, then (unless
+    // m_rImportGoZMesh holds a failure) replaces the target's mesh with the first file
+    // of the record's list, keeping the target's name, and sets bChanged to
+    // m_bImportSetsChanged. KTE_INVALIDARG for a null record or a target that is not a
+    // stand-in object; ReadGozMeshFile's codes.
+    KT::Result ImportGoZMesh(KT::CHandle* pAvatar, KT::CHandle* pTarget, bool bOption,
+                             QV::CImportExternalFileOption* pOption, bool& bChanged,
+                             const std::wstring& strSplitIniPath) override;
+    // Records the path, type, the record's fields by layout (hex), the flag and point.
+    KT::Result LoadFile(const QString& strPath, int32_t nFileType, QV::CLoadFileOptionBase* pOption, bool bOption,
+                        const QPoint& kPoint) override;
+
     std::wstring m_strPluginTestName = L"QVGoZBrushTest";
     KT::Result m_rSaveFileResult = KTS_OK;
+    std::map<std::wstring, int32_t> m_kGoZObjectInfo;
+    std::vector<CReceivedGoZMeshOption> m_kReceivedMeshOptions;
+    KT::Result m_rImportGoZMesh = KTS_OK;
+    bool m_bImportSetsChanged = false;
 
 private:
     CHostCallLog& m_kLog;

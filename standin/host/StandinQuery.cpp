@@ -189,7 +189,16 @@ KT::CHandle* CStandinQuery::GetWrinkleTexture(KT::CHandle* pOwner)
 {
     m_kLog.Record("Query()->GetWrinkleTexture", {DescribeObject(pOwner)});
     CHostObject* pHostObject = AsHostObject(pOwner);
-    return pHostObject ? pHostObject->m_pWrinkleTexture.Get() : nullptr;
+    if (!pHostObject)
+        return nullptr;
+    if (pHostObject->m_kImport.m_pWrinkleObject)
+        return pHostObject->m_kImport.m_pWrinkleObject;
+    if (pHostObject->m_pWrinkleTexture)
+        return pHostObject->m_pWrinkleTexture.Get();
+    // Other objects than characters answer the diffuse image of their first material.
+    if (pHostObject->m_eNodeType != QV::ENodeType::CHARACTER_STANDARD_SERIES && !pHostObject->m_kMaterials.empty())
+        return pHostObject->m_kMaterials.front()->m_pDiffuse.Get();
+    return nullptr;
 }
 
 bool CStandinQuery::ShowProgress(bool bShow, int32_t nReserved, bool bOption)

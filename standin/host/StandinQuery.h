@@ -44,6 +44,8 @@ public:
     // channels have none.
     KT::Result GetMaterialChannels(KT::CHandle* pMaterial, int32_t nChannel, IGozImage*& pImage, bool& bNormalMap,
                                    bool bOption) override;
+    // The owner's m_kImport.m_pWrinkleObject, else its wrinkle texture, else for an
+    // object other than a character the diffuse image of its first material.
     KT::CHandle* GetWrinkleTexture(KT::CHandle* pOwner) override;
     // Opens or closes the progress display; m_bProgressOpens is the answer to opening.
     bool ShowProgress(bool bShow, int32_t nReserved, bool bOption) override;
@@ -80,6 +82,27 @@ public:
     KT::CHandle* GetAvatarBody(KT::CHandle* pCharacter) override;
     KT::Result GetObjectTypeOfNodeType(QV::ENodeType eType, int32_t& nObjectType) override;
     KT::Result GetObjectState(KT::CHandle* pObject, KT::CArrayList<KT::CHandle*>& kState) override;
+
+    // The return dialogs' questions (StandinQueryImport.cpp). Each records its call; a
+    // handle that is not a scene object (or a loaded GoZ mesh) gives KTE_INVALIDARG,
+    // and an injected failure gives its code.
+    //
+    // The character's m_kImport.m_bAvatarEditable.
+    bool IsAvatarEditable(KT::CHandle* pAvatar) override;
+    // The scene's counts for the settings path, for every part name it lists.
+    KT::Result ResolveGoZSplitNames(KT::CHandle* pAvatar, QV::CGoZSplitCounts& kCounts, int32_t nSplitMask,
+                                    const std::wstring& strSplitIniPath) override;
+    // The vertex count of the object's GoZ mesh.
+    KT::Result GetGeometryCount(KT::CHandle* pMesh, uint32_t& nCount) override;
+    // The scene's objects of the object type, in creation order.
+    KT::Result GetObjectsByType(int32_t nScope, int32_t nObjectType, bool bOption,
+                                KT::CArrayList<KT::CHandle*>& kObjects) override;
+    // The "data" line of a stand-in motion file (StandinFile.h); 0 when unreadable.
+    QV::EMotionPlusData GetMotionFileDataType(const std::wstring& strPath) override;
+    int32_t GetTimelineInfo() override;
+    bool GetMotionInfo(KT::CHandle* pAvatar) override;
+    // The size the texture's material gave it (CHostImportFacts).
+    KT::Result GetTextureSize(KT::CHandle* pTexture, uint64_t& nWidth, uint64_t& nHeight) override;
 
 private:
     CHostScene& m_kScene;

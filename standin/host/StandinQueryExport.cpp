@@ -86,6 +86,8 @@ KT::Result CStandinQuery::GetMaterialChannels(KT::CHandle* pMaterial, int32_t nC
     if (bHas) {
         auto* pNewTexture = new CHostObject(pHostObject->m_strName + L"_texture" + std::to_wstring(nChannel), 0,
                                             QV::ENodeType::NONE);
+        pNewTexture->m_kImport.m_nTextureWidth = pHostObject->m_kImport.m_nTextureWidth;
+        pNewTexture->m_kImport.m_nTextureHeight = pHostObject->m_kImport.m_nTextureHeight;
         pNewTexture->AddRef();
         pTexture = pNewTexture;
     }

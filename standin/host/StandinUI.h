@@ -34,6 +34,11 @@ public:
     KT::Result ReportStep(const std::string& strStep, const std::wstring& strText, const std::wstring& strTime) override;
     // A new stand-in normal-to-height graph for an archive of the stand-in's.
     ISubstanceGraph* PrepareSubstance(KT::CHandle* pArchive) override;
+    // A new accessor of a stand-in object: GetCount is its GoZ mesh's face count, and
+    // QueryCount answers the same or the object's m_rQueryCount. None for an object
+    // with m_bNoMeshDataAccess; KTE_INVALIDARG for a handle that is not a stand-in
+    // object (StandinConformImport.cpp).
+    KT::Result GetMeshDataAccess(QV::IMeshDataAccess*& pAccess, KT::CHandle* pMesh) override;
 
     // The inputs of the graphs the conform service prepares; a test may set
     // m_bNoGraph to have it prepare none, or m_bNoOutput to have each graph render

@@ -2,15 +2,18 @@
 // host loads the plug-in and a sample scene, the user selects two props, triggers GoZ
 // and presses GoZ in the export dialog; the stand-in ZBrush runs, sculpts and returns,
 // its GoZ program reports back over the local socket and the host emits
-// GoZ-data-updated.
+// GoZ-data-updated; the return base then reads what came back.
 
 #include "host/GozMeshFile.h"
+#include "host/HostDataFiles.h"
 #include "host/PluginLibrary.h"
 #include "host/SceneDescription.h"
 #include "host/StandinHost.h"
 #include "host/TexturedProp.h"
 #include "zbrush/ExportMachine.h"
 #include "zbrush/ZBrushFixture.h"
+
+#include "import/ZBrushToFG.h"
 
 #include "QVPluginQt/EventSender.h"
 
@@ -39,6 +42,18 @@ bool Exists(const std::wstring& strPath)
 {
     return QFileInfo::exists(Native(strPath));
 }
+
+// The return part of a dialog, with its rows open to the test.
+class CReturnBase : public QV::ZBrushToFG
+{
+public:
+    KT::Result ImportGoZMesh() override { return KTE_NOTIMPL; }
+    KT::Result ImportGoZImage(const std::wstring&, KT::CProgress*) override { return KTE_NOTIMPL; }
+    QV::EMotionPlusData GetSaveMotionPlusEnum() override { return QV::EMotionPlusData::CharacterPose; }
+    void SetUiPoseOption(int32_t) override {}
+
+    using ZBrushToFG::m_kMeshInfos;
+};
 
 class ExportRoundTripTest : public ::testing::Test
 {
@@ -126,6 +141,27 @@ TEST_F(ExportRoundTripTest, TheGoZButtonSendsThePropsToZBrushAndTheHostHearsBack
     EXPECT_TRUE(kRuns.contains("ZBrush.exe\t" + QString(QVGOZ_PLUGIN_DIR) + "GoZCommand.zsc")) << kRuns.join("\n").toStdString();
     EXPECT_TRUE(kRuns.contains("GoZBrushToFG.exe"));
     EXPECT_EQ(kHost.GetLog().GetCalls("UI()->ReportStep").size(), 1);
+
+    // The base refresh over what came back: one row per returned mesh, each updating
+    // its own prop, with the returned images and the host's texture sizes.
+    ASSERT_TRUE(standin::WriteHostDataFiles(kHost.GetScene().m_strHostDataFolder));
+    CReturnBase kReturn;
+    ASSERT_EQ(kReturn.Initialize(&kHost), KTS_OK);
+    ASSERT_EQ(kReturn.GoZDataUpdated(), KTS_OK);
+    ASSERT_EQ(kReturn.m_kMeshInfos.GetCount(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const CZBrushToFGMeshInfo& kRow = kReturn.m_kMeshInfos[i];
+        const std::wstring strName = i == 0 ? L"Chair" : L"Table";
+        SCOPED_TRACE(QString::fromStdWString(strName).toStdString());
+        EXPECT_EQ(kRow.m_strName, strName);
+        EXPECT_EQ(kRow.m_eAction, EActionOption::Update);
+        EXPECT_EQ(kRow.GetTargetName(), strName);
+        EXPECT_EQ(kRow.GetTargetHandle(), kHost.GetScene().FindObject(strName));
+        EXPECT_EQ(kRow.m_nSourceCount, 4u);
+        EXPECT_TRUE(kRow.m_bReturnedImages && kRow.m_bHasDiffuse && kRow.m_bHasNormal);
+        EXPECT_EQ(std::vector<int32_t>(kRow.m_kTextureSizes.begin(), kRow.m_kTextureSizes.end()),
+                  (std::vector<int32_t>{0, 1024, 2048, 4096}));
+    }
 }
 
 } // namespace

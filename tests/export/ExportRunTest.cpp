@@ -32,6 +32,8 @@ class CPoseReceiver : public QV::ZBrushToFG
 public:
     QV::EMotionPlusData GetSaveMotionPlusEnum() override { return QV::EMotionPlusData::CharacterPose; }
     void SetUiPoseOption(int32_t ePose) override { m_kPoses.push_back(ePose); }
+    KT::Result ImportGoZMesh() override { return KTE_NOTIMPL; }
+    KT::Result ImportGoZImage(const std::wstring&, KT::CProgress*) override { return KTE_NOTIMPL; }
 
     std::vector<int32_t> m_kPoses;
 };
@@ -65,6 +67,7 @@ protected:
         m_pDialog = std::make_unique<QV::FGToZBrushDlg>();
         ASSERT_EQ(m_pDialog->Initialize("C:\\Plugin\\", QString(), &m_kHost), KTS_OK);
         m_pDialog->m_strPixologicFolder = kPixologic;
+        ASSERT_EQ(m_kReceiver.Initialize(&m_kHost), KTS_OK);
         m_pDialog->m_pPoseReceiver = &m_kReceiver;
         m_pDialog->m_strZBrushFolder = kZBrushFolder;
         m_pDialog->m_strZBrushVersion = L"2023";
@@ -217,6 +220,10 @@ TEST_F(ExportRunTest, ExpressionModeWritesMeshesStraightIntoTheProjectFolder)
     EXPECT_EQ(CountOf("KT::CProgress::SetValue"), 0);
     ASSERT_EQ(m_kStarts.size(), 2u);
     EXPECT_EQ(m_kStarts[1].strProgram, kApplicationFolder + L"GoZBrushToFG.exe");
+    // The return part's split settings path, the v2 file of the host data folder.
+    ASSERT_EQ(CountOf("File()->ExportGoZ"), 1);
+    EXPECT_EQ(CallsOf("File()->ExportGoZ")[0][6],
+              QString::fromStdWString(m_kHost.GetScene().m_strHostDataFolder) + "QVGoZBrush\\GoZSplit_v2.ini");
 }
 
 TEST_F(ExportRunTest, AFailedHandOffLeavesNoBusyMarker)

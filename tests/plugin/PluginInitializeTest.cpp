@@ -54,7 +54,8 @@ TEST_F(PluginInitialize, BuildsTheUiCreatesTheDialogsAndConnects)
     QStringList kSteps;
     for (const standin::CHostCall& kCall : m_kHost.GetLog().GetCalls())
         kSteps.append(kCall.strOperation);
-    EXPECT_EQ(kSteps, QStringList({"Query()->GetMainWindow", "GetEventSender", "GetEventSender", "GetEventSender",
+    // Each return dialog asks for the host data folder of its split settings paths.
+    EXPECT_EQ(kSteps, QStringList({"Query()->GetMainWindow", "Query()->GetFolderPath", "Query()->GetFolderPath", "GetEventSender", "GetEventSender", "GetEventSender",
                                    "GetEventSender", "GetEventSender", "GetEventSender", "GetFigmoraEventSender", "GetEventSender", "GetEventSender",
                                    "File()->GetPluginTestName", "AutoTest()->RegisterPlugin", "GetEventSender"}));
     ASSERT_EQ(m_kHost.GetAutoTest().m_kRegistered.size(), 1);
