@@ -2,6 +2,7 @@
 
 #include "export/GozActionTexts.h"
 #include "plugin/DialogForm.h"
+#include "plugin/PublicFolder.h"
 
 #include "QVPluginQt/EventSender.h"
 #include "Quorvane/QuorvaneInterface.h"
@@ -32,7 +33,7 @@ KT::Result FGToZBrushDlg::Initialize(const QString& strPluginDataFolder, const Q
         LoadDialogForm(m_kWidgetBuilder, this, m_kUi, ":/plugin/QVGoZBrush/FGtoZBrushDlg.ui", strHostArgument, pApp);
     if (!KTOK(r))
         return m_rInitialize = r;
-    m_strPixologicFolder = qEnvironmentVariable("public", "C:\\users\\public") + "/Pixologic/";
+    m_strPixologicFolder = PublicPixologicFolder();
     ConnectWidgets();
     m_kUi.qtFGGoZToZBrushTableWidget->horizontalHeader()->resizeSection(0, 120);
     m_kUi.qtFGGoZToZBrushTableWidget->horizontalHeader()->resizeSection(1, 120);

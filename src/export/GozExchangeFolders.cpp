@@ -1,14 +1,13 @@
 #include "export/GozExchangeFolders.h"
 
-#include "foundation/FileOperations.h"
+#include "plugin/PublicFolder.h"
 
-#include <QString>
-#include <QtGlobal>
+#include "foundation/FileOperations.h"
+#include "foundation/Guarded.h"
 
 CGozExchangeFolders::CGozExchangeFolders(const std::wstring& strVersionTag)
 {
-    const std::wstring strPublic = qEnvironmentVariable("public", QStringLiteral("C:\\Users\\Public")).toStdWString();
-    m_strRoot = strPublic + L"\\Documents" + L"\\ZBrushData" + strVersionTag + L"\\Temp\\FGGoZ";
+    m_strRoot = PublicFolder() + L"\\Documents" + L"\\ZBrushData" + strVersionTag + L"\\Temp\\FGGoZ";
     m_strExport = m_strRoot + L"\\FGExport\\";
     m_strDiffuse = m_strRoot + L"\\Diffuse";
     m_strDisplacement = m_strRoot + L"\\Displacement";
@@ -17,23 +16,23 @@ CGozExchangeFolders::CGozExchangeFolders(const std::wstring& strVersionTag)
 }
 
 KT::Result CGozExchangeFolders::Recreate() const
-try {
-    if (!IsPathExist(m_strRoot)) {
-        const KT::Result r = CreateFolder(m_strRoot);
-        if (!KTOK(r))
-            return r;
-    }
-    for (const std::wstring* pFolder : {&m_strExport, &m_strDiffuse, &m_strDisplacement}) {
-        if (IsPathExist(*pFolder)) {
-            const KT::Result r = RemoveFolder(*pFolder, true);
+{
+    return KT::Guarded([&]() -> KT::Result {
+        if (!IsPathExist(m_strRoot)) {
+            const KT::Result r = CreateFolder(m_strRoot);
             if (!KTOK(r))
                 return r;
         }
-        const KT::Result r = CreateFolder(*pFolder);
-        if (!KTOK(r))
-            return r;
-    }
-    return KTS_OK;
-} catch (...) {
-    return KTE_OUTOFMEMORY;
+        for (const std::wstring* pFolder : {&m_strExport, &m_strDiffuse, &m_strDisplacement}) {
+            if (IsPathExist(*pFolder)) {
+                const KT::Result r = RemoveFolder(*pFolder, true);
+                if (!KTOK(r))
+                    return r;
+            }
+            const KT::Result r = CreateFolder(*pFolder);
+            if (!KTOK(r))
+                return r;
+        }
+        return KTS_OK;
+    });
 }

@@ -4,6 +4,7 @@
 #include "import/ExpressionZBrushToFGDlg.h"
 #include "import/ZBrushToFGDlg.h"
 #include "plugin/GoZZBrushVersionDlg.h"
+#include "plugin/PublicFolder.h"
 
 #include "QVPluginQt/EditBlendShapeEvent.h"
 #include "QVPluginQt/EventSender.h"
@@ -93,7 +94,7 @@ KT::Result CGoZBrushPlugin::InitializeSteps(const QString& strPluginFolder, cons
     if (!KTOK(r))
         return r;
 
-    m_strPixologicFolder = qEnvironmentVariable("public", "C:\\users\\public") + "/Pixologic/";
+    m_strPixologicFolder = PublicPixologicFolder();
     (void)ForceCopyRequiredFilesForFirstTime();
     ConnectSignals();
     return KTS_OK;

@@ -6,6 +6,8 @@
 
 #include "Quorvane/QuorvaneInterface.h"
 
+#include "foundation/Guarded.h"
+
 #include <utility>
 
 namespace QV {
@@ -25,7 +27,7 @@ void ShowGateMessage(CQuorvaneInterface& kApp, const QString& strText)
 
 KT::Result CGoZBrushPlugin::CheckExportGozObject(bool bExpressionMode)
 {
-    try {
+    return KT::Guarded([&]() -> KT::Result {
         if (!m_pApp->UI()->CanRunCommand(0, true))
             return KTS_OK;
 
@@ -44,9 +46,7 @@ KT::Result CGoZBrushPlugin::CheckExportGozObject(bool bExpressionMode)
         }
 
         KT::CArrayList<KT::CHandle*> kPicked;
-        KT::Result r = m_pApp->Query()->GetPickedObjects(kPicked, true);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(m_pApp->Query()->GetPickedObjects(kPicked, true));
         for (KT::CHandle* pObject : kPicked) {
             ENodeType eType = ENodeType::NONE;
             if (!KTOK(m_pApp->Query()->GetNodeType(pObject, eType)) || eType != ENodeType::CHARACTER_STANDARD_SERIES)
@@ -60,27 +60,20 @@ KT::Result CGoZBrushPlugin::CheckExportGozObject(bool bExpressionMode)
             }
         }
 
-        r = CopyRequiredFilesBeforeSave();
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(CopyRequiredFilesBeforeSave());
 
         // A dialog whose set-up failed has no widgets to show.
         if (!m_pFGToZBrushDlg || !KTOK(m_pFGToZBrushDlg->GetInitializeResult()))
             return KTE_INVALIDDATA;
-        m_pFGToZBrushDlg->m_bExpressionMode = bExpressionMode;
         ZBrushToFG* pReceiver = nullptr;
         if (bExpressionMode)
             pReceiver = m_pExpressionZBrushToFGDlg;
         else
             pReceiver = m_pZBrushToFGDlg;
-        m_pFGToZBrushDlg->m_pPoseReceiver = pReceiver;
-        m_pFGToZBrushDlg->m_strZBrushFolder = kChosen.first;
-        m_pFGToZBrushDlg->m_strZBrushVersion = kChosen.second;
+        m_pFGToZBrushDlg->SetHandOver({bExpressionMode, pReceiver, kChosen.first, kChosen.second});
         (void)m_pFGToZBrushDlg->exec();
         return KTS_OK;
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    });
 }
 
 } // namespace QV

@@ -93,9 +93,9 @@ protected:
     void OnModalDialog(QDialog& kDialog)
     {
         if (auto* pExport = qobject_cast<QV::FGToZBrushDlg*>(&kDialog)) {
-            CShownDialog kShown{pExport->m_bExpressionMode, pExport->m_pPoseReceiver, pExport->m_strZBrushFolder,
-                                pExport->m_strZBrushVersion, {}};
-            QTableWidget* pTable = pExport->m_kUi.qtFGGoZToZBrushTableWidget;
+            CShownDialog kShown{pExport->GetHandOver().bExpressionMode, pExport->GetHandOver().pPoseReceiver, pExport->GetHandOver().strZBrushFolder,
+                                pExport->GetHandOver().strZBrushVersion, {}};
+            QTableWidget* pTable = pExport->GetUi().qtFGGoZToZBrushTableWidget;
             for (int i = 0; i < pTable->rowCount(); ++i)
                 kShown.kRows.append(pTable->item(i, 0)->text());
             m_kShown.push_back(kShown);

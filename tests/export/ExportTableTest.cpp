@@ -47,13 +47,13 @@ TEST_F(ExportTable, ChoosingRelinkAndCreateInARow)
     ASSERT_NE(pAction, nullptr);
     pAction->setCurrentIndex(0);
     EXPECT_EQ(Row(2), "Table | [Create],Relink | x | x | 4 | 640 | x | ");
-    EXPECT_EQ(Dialog().m_kMeshInfos[2].GetActiveAction(), EGozExportAction::Create);
-    EXPECT_TRUE(Dialog().m_kMeshInfos[2].m_bSmooth);
+    EXPECT_EQ(Dialog().GetMeshInfos()[2].GetActiveAction(), EGozExportAction::Create);
+    EXPECT_TRUE(Dialog().GetMeshInfos()[2].m_bSmooth);
     EXPECT_EQ(Ui().qtTemplateComboBox->currentIndex(), 2);
     pAction->setCurrentIndex(1);
     EXPECT_EQ(Row(2), "Table | Create,[Relink] | x | x | Current- |  | o- | ");
-    EXPECT_FALSE(Dialog().m_kMeshInfos[2].m_bSmooth);
-    EXPECT_TRUE(Dialog().m_kMeshInfos[2].m_bSubdivLocked);
+    EXPECT_FALSE(Dialog().GetMeshInfos()[2].m_bSmooth);
+    EXPECT_TRUE(Dialog().GetMeshInfos()[2].m_bSubdivLocked);
     EXPECT_EQ(Ui().qtTemplateComboBox->currentIndex(), 2);
 }
 
@@ -64,7 +64,7 @@ TEST_F(ExportTable, RowCellsEditTheirRecord)
     RowCheckBox(0, 2)->click();
     RowCheckBox(0, 3)->click();
     RowCheckBox(0, 6)->click();
-    const CGozExportMeshInfo& kChair = Dialog().m_kMeshInfos[0];
+    const CGozExportMeshInfo& kChair = Dialog().GetMeshInfos()[0];
     EXPECT_FALSE(kChair.m_bExportDiffuse);
     EXPECT_FALSE(kChair.m_bExportDisplacement);
     EXPECT_FALSE(kChair.m_bSmooth);
@@ -92,7 +92,7 @@ TEST_F(ExportTable, VelluxOffDisablesEveryRowOption)
                           "Star | Create- | o- | o- | 1- |  | o- | Mesh contain polygon that side of numbers more "
                           "than 4, goz does not support.",
                       }));
-    for (const CGozExportMeshInfo& kRecord : Dialog().m_kMeshInfos)
+    for (const CGozExportMeshInfo& kRecord : Dialog().GetMeshInfos())
         EXPECT_EQ(kRecord.m_nSubdivLevel, 0);
 }
 
@@ -101,7 +101,7 @@ TEST_F(ExportTable, ExpressionModeShowsNameActionAndRemarkOnly)
     LoadScene(TABLE_SCENE);
     MakeFolder(L"C:\\Users\\Public\\Pixologic\\GoZProjects\\Default");
     MakeFile(L"C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Table.GoZ");
-    Dialog().m_bExpressionMode = true;
+    Dialog().SetHandOver({true, nullptr, {}, {}});
     Show();
     for (int nColumn = 2; nColumn <= 6; ++nColumn)
         EXPECT_TRUE(Table().isColumnHidden(nColumn)) << nColumn;
@@ -153,10 +153,11 @@ TEST_F(ExportTable, DetectedLevelsByNodeType)
         (void)kRecord.m_kObjectList.Add(kRecord.m_pObject);
         kRecord.m_eNodeType = static_cast<standin::CHostObject*>(kRecord.m_pObject)->m_eNodeType;
         kRecord.m_nSubdivLevel = kCase.nStart;
-        Dialog().m_kMeshInfos = CGozExportMeshInfoList();
-        (void)Dialog().m_kMeshInfos.Add(kRecord);
+        CGozExportMeshInfoList kRecords;
+        (void)kRecords.Add(kRecord);
+        Dialog().SetMeshInfos(kRecords);
         Dialog().DetectMeshSubdivLevel(0);
-        EXPECT_EQ(Dialog().m_kMeshInfos[0].m_nSubdivLevel, kCase.nExpected);
+        EXPECT_EQ(Dialog().GetMeshInfos()[0].m_nSubdivLevel, kCase.nExpected);
     }
 }
 

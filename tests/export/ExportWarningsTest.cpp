@@ -1,5 +1,7 @@
 #include "ExportDialogFixture.h"
 
+#include "export/GozExportRun.h"
+
 #include "Quorvane/UIService.h"
 
 namespace {
@@ -36,13 +38,14 @@ TEST_F(ExportWarnings, TextsCaptionsButtonsAndAnswers)
     for (const CCase& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         m_kHost.GetLog().Clear();
-        Dialog().m_bMaterialWithoutDiffuse = kCase.bWithoutDiffuse;
-        (void)Dialog().m_kUvOutOfRangeMeshes.RemoveAll();
+        CGozExportRun kRun;
+        kRun.m_pApp = &m_kHost;
+        kRun.m_bMaterialWithoutDiffuse = kCase.bWithoutDiffuse;
         for (const QString& strName : kCase.kUvNames)
-            (void)Dialog().m_kUvOutOfRangeMeshes.Add(strName);
+            (void)kRun.m_kUvOutOfRangeMeshes.Add(strName);
         for (int32_t nAnswer : kCase.kAnswers)
             m_kHost.GetUI().m_kMessageBoxAnswers.push_back(nAnswer);
-        EXPECT_EQ(Dialog().ConfirmExportWarnings(), kCase.rExpected);
+        EXPECT_EQ(kRun.ConfirmExportWarnings(), kCase.rExpected);
         QList<QStringList> kMessages;
         for (const standin::CHostCall& kCall : m_kHost.GetLog().GetCalls("UI()->MessageBox"))
             kMessages.append(kCall.kArguments);
@@ -53,7 +56,7 @@ TEST_F(ExportWarnings, TextsCaptionsButtonsAndAnswers)
 
 TEST_F(ExportWarnings, TheGoZButtonWarnsFirst)
 {
-    Dialog().m_bMaterialWithoutDiffuse = true;
+    Dialog().SetExportWarnings(true, {});
     m_kHost.GetUI().m_kMessageBoxAnswers.push_back(QV::IUIService::BUTTON_CANCEL);
     EXPECT_EQ(Dialog().OnGoZ(), KT::Result{1});
     EXPECT_EQ(m_kHost.GetLog().GetCalls("UI()->MessageBox").size(), 1);
