@@ -117,9 +117,9 @@ public:
     int GetAutoSubdivLevel(ENodeType eType, KT::CHandle* pObject, KT::CHandle* pUnit);
 
     // The GoZ button: the user's choices from the widgets (ChoicesFromUi) and the
-    // export run (CGozExportRun) on the records, the warnings of the last record build,
-    // the hand-over of the export gate and the dialog's folders. The records become
-    // what the run left of them (Skip records removed), the split settings what it
+    // export run (CGozExportRun) on a copy of the records, the warnings of the last
+    // record build, the hand-over of the export gate and the dialog's folders. The
+    // records stay as the table shows them; the split settings become what the run
     // prepared; a successful run hides the dialog. The run's codes: KTS_OK when done;
     // 1 when the user cancelled at a warning; 2 when the exchange is still busy;
     // KTE_INVALIDDATA without a pose receiver (after the warnings, before any file or

@@ -43,8 +43,9 @@ KT::Result FGToZBrushDlg::OnGoZ()
                                 m_kHandOver.strZBrushVersion};
         kRun.m_pPoseReceiver = m_kHandOver.pPoseReceiver;
         kRun.m_pNormalToHeight = &m_kNormalToHeight;
+        // The run works on its own copy: the table's rows keep their records whatever
+        // the run removed or changed.
         const KT::Result r = kRun.Run();
-        m_kMeshInfos = std::move(kRun.m_kRecords);
         if (kRun.HasSplitAndPose()) {
             m_kSplit = kRun.GetSplit();
             m_ePoseOption = kRun.GetPose();

@@ -1,5 +1,7 @@
 #include "ExportDialogFixture.h"
 
+#include "import/ZBrushToFG.h"
+
 namespace {
 
 using ExportTable = ExportDialogTest;
@@ -55,6 +57,28 @@ TEST_F(ExportTable, ChoosingRelinkAndCreateInARow)
     EXPECT_FALSE(Dialog().GetMeshInfos()[2].m_bSmooth);
     EXPECT_TRUE(Dialog().GetMeshInfos()[2].m_bSubdivLocked);
     EXPECT_EQ(Ui().qtTemplateComboBox->currentIndex(), 2);
+}
+
+// The run works on a copy: after a run that removed the Skip row and then failed (the
+// exchange's parent folder is missing), each row still edits its own record.
+TEST_F(ExportTable, AFailedRunLeavesEachRowItsRecord)
+{
+    struct CReceiver : QV::ZBrushToFG
+    {
+        QV::EMotionPlusData GetSaveMotionPlusEnum() override { return QV::EMotionPlusData::CharacterPose; }
+        void SetUiPoseOption(int32_t) override {}
+    } kReceiver;
+    LoadScene(R"({"objects": [{"name": "Star", "nodeType": 3, "faces": 7, "goZCompatible": false},
+                              {"name": "Chair", "nodeType": 3, "faces": 10}],
+                  "selection": ["Star", "Chair"]})");
+    Dialog().SetHandOver({false, &kReceiver, L"C:\\ZBrush2023", L"2023"});
+    Show();
+    ASSERT_EQ(Dialog().GetMeshInfos()[0].GetActiveAction(), EGozExportAction::Skip);
+    EXPECT_EQ(Dialog().OnGoZ(), KTE_IOFAIL);
+    ASSERT_EQ(Dialog().GetMeshInfos().GetCount(), 2u);
+    RowCheckBox(1, 2)->click();
+    EXPECT_FALSE(Dialog().GetMeshInfos()[1].m_bExportDiffuse);
+    EXPECT_TRUE(Dialog().GetMeshInfos()[0].m_bExportDiffuse);
 }
 
 TEST_F(ExportTable, RowCellsEditTheirRecord)
