@@ -120,7 +120,8 @@ public:
     // export run (CGozExportRun) on a copy of the records, the warnings of the last
     // record build, the hand-over of the export gate and the dialog's folders. The
     // records stay as the table shows them; the split settings become what the run
-    // prepared; a successful run hides the dialog. The run's codes: KTS_OK when done;
+    // prepared; a successful run hides the dialog, a failed one shows one message with
+    // its code (not a cancel or the busy refusal). The run's codes: KTS_OK when done;
     // 1 when the user cancelled at a warning; 2 when the exchange is still busy;
     // KTE_INVALIDDATA without a pose receiver (after the warnings, before any file or
     // host object is touched); otherwise the first failing step's code (nothing rolled
@@ -213,6 +214,9 @@ private:
     // records of node types 1 to 4, 36, 37, 50 and 51 when bAllRemarksOfCharacters or
     // the remark is AutoRename.
     void SetRemarkCell(int nRow, const CGozExportMeshInfo& kRecord, bool bAllRemarksOfCharacters);
+
+    // The message of a failed export run, with its code in hexadecimal.
+    void ShowExportFailed(KT::Result r);
 
     KT::Result m_rInitialize = KTE_FAIL;
     CWidgetBuilder m_kWidgetBuilder;

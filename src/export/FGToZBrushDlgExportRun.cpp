@@ -3,6 +3,8 @@
 
 #include "export/GozExportRun.h"
 
+#include "Quorvane/QuorvaneInterface.h"
+
 #include "foundation/Guarded.h"
 
 #include <QCheckBox>
@@ -26,6 +28,14 @@ CGozExportChoices FGToZBrushDlg::ChoicesFromUi() const
     kChoices.bVellux = ui.qtVelluxCheckBox->isChecked();
     kChoices.bCreateInNewLayer = ui.qtCreateinNewLayerCheckBox->isChecked();
     return kChoices;
+}
+
+void FGToZBrushDlg::ShowExportFailed(KT::Result r)
+{
+    const QString strCode = QStringLiteral("0x%1").arg(static_cast<uint32_t>(r.code), 8, 16, QLatin1Char('0'));
+    (void)m_pApp->UI()->MessageBox(tr("[QVGOZBursh] GoZ export failed (%1). Nothing was sent to ZBrush.").arg(strCode),
+                                   QStringLiteral("Vellux"), 0, IUIService::ICON_WARNING, IUIService::BUTTON_OK, 0,
+                                   QString());
 }
 
 KT::Result FGToZBrushDlg::OnGoZ()
@@ -52,6 +62,8 @@ KT::Result FGToZBrushDlg::OnGoZ()
         }
         if (r == KTS_OK)
             hide();
+        else if (!KTOK(r))
+            ShowExportFailed(r);
         return r;
     });
 }

@@ -2,6 +2,7 @@
 
 #include "plugin/PublicFolder.h"
 
+#include "foundation/FileAccess.h"
 #include "foundation/FileOperations.h"
 #include "foundation/Guarded.h"
 
@@ -18,20 +19,15 @@ CGozExchangeFolders::CGozExchangeFolders(const std::wstring& strVersionTag)
 KT::Result CGozExchangeFolders::Recreate() const
 {
     return KT::Guarded([&]() -> KT::Result {
-        if (!IsPathExist(m_strRoot)) {
-            const KT::Result r = CreateFolder(m_strRoot);
-            if (!KTOK(r))
-                return r;
-        }
+        KT_RETURN_IF_FAILED(CreateFolder(m_strRoot));
         for (const std::wstring* pFolder : {&m_strExport, &m_strDiffuse, &m_strDisplacement}) {
-            if (IsPathExist(*pFolder)) {
-                const KT::Result r = RemoveFolder(*pFolder, true);
-                if (!KTOK(r))
-                    return r;
-            }
-            const KT::Result r = CreateFolder(*pFolder);
-            if (!KTOK(r))
-                return r;
+            // Removed whether or not it seems to exist: a failed existence check must not
+            // leave an earlier export behind. A missing folder is no failure.
+            const KT::Result rRemoved = RemoveFolder(*pFolder, true);
+            KT_RETURN_IF_FAILED(CreateFolder(*pFolder));
+            KT::CArrayList<std::wstring> kLeft;
+            if (!KT::CFileAccess().ListFiles(kLeft, *pFolder, false) || !kLeft.IsEmpty())
+                return KTOK(rRemoved) ? KTE_IOFAIL : rRemoved;
         }
         return KTS_OK;
     });

@@ -6,9 +6,12 @@
 
 #include "host/TexturedProp.h"
 
+#include "win32/FaultInjection.h"
 #include "win32/RegistryStore.h"
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -279,6 +282,69 @@ TEST_F(ExportRunTest, ACancelledWarningChangesNothing)
     m_kHost.GetUI().m_kMessageBoxAnswers.push_back(QV::IUIService::BUTTON_CANCEL);
     EXPECT_EQ(m_kRun.Run(), KTS_FALSE);
     EXPECT_FALSE(Exists(kExchange));
+}
+
+} // namespace
+
+namespace {
+
+// A receiver that injects a fault once the run has recreated the exchange folders (the
+// run asks for the motion-plus data type right after that step).
+class CFaultingReceiver : public CPoseReceiver
+{
+public:
+    QV::EMotionPlusData GetSaveMotionPlusEnum() override
+    {
+        if (!m_strOperation.empty())
+            win32::InjectFault(m_strOperation, m_strPath, ERROR_ACCESS_DENIED);
+        return CPoseReceiver::GetSaveMotionPlusEnum();
+    }
+
+    std::wstring m_strOperation;
+    std::wstring m_strPath;
+};
+
+// A failed existence check or listing of the exchange folders never sends the meshes
+// of an earlier export, and a run that cannot empty or list them never answers 0.
+TEST_F(ExportRunTest, ExchangeFaultsNeverSendAnEarlierExport)
+{
+    struct CCase
+    {
+        const char* pszName;
+        std::vector<std::pair<std::wstring, std::wstring>> kFaultsBefore;  // operation, path
+        std::wstring strFaultDuringRun;                                    // FindFirstFileW on FGExport
+        KT::Result rExpected;
+    };
+    const std::wstring strExport = kExchange + L"\\FGExport\\";
+    const CCase kCases[] = {
+        {"existence checks fail: the folders are emptied anyway", {{L"FindFirstFileW", kExchange + L"\\"}}, {}, KTS_OK},
+        {"existence checks and the removal fail: refused",
+         {{L"FindFirstFileW", kExchange + L"\\"}, {L"DeleteFileW", strExport + L"Old.GoZ"}},
+         {},
+         KTE_IOFAIL},
+        {"the listing of the exported meshes fails: nothing is handed off", {}, strExport, KTE_IOFAIL},
+    };
+    for (const CCase& kCase : kCases) {
+        SCOPED_TRACE(kCase.pszName);
+        RemoveTree(kExchange);
+        RemoveTree(kProjectFolder);
+        QDir().mkpath(Native(kProjectFolder));
+        Write(strExport + L"Old.GoZ", "an earlier export");
+        m_kRun.m_kRecords = CGozExportMeshInfoList();
+        AddRecord({AddProp(L"Chair")});
+        m_kStarts.clear();
+        for (const auto& kFault : kCase.kFaultsBefore)
+            win32::InjectFault(kFault.first, kFault.second, ERROR_ACCESS_DENIED);
+        CFaultingReceiver kReceiver;
+        kReceiver.m_strOperation = kCase.strFaultDuringRun.empty() ? L"" : L"FindFirstFileW";
+        kReceiver.m_strPath = kCase.strFaultDuringRun;
+        m_kRun.m_pPoseReceiver = &kReceiver;
+        EXPECT_EQ(m_kRun.Run(), kCase.rExpected);
+        win32::ClearFaults();
+        EXPECT_FALSE(Exists(kProjectFolder + std::wstring(L"Old.GoZ")));
+        EXPECT_EQ(m_kStarts.empty(), !KTOK(kCase.rExpected));
+        EXPECT_FALSE(Exists(kExchange + L"\\FLAG") && !KTOK(kCase.rExpected));
+    }
 }
 
 } // namespace

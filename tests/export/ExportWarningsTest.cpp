@@ -1,6 +1,7 @@
 #include "ExportDialogFixture.h"
 
 #include "export/GozExportRun.h"
+#include "import/ZBrushToFG.h"
 
 #include "Quorvane/UIService.h"
 
@@ -60,6 +61,32 @@ TEST_F(ExportWarnings, TheGoZButtonWarnsFirst)
     m_kHost.GetUI().m_kMessageBoxAnswers.push_back(QV::IUIService::BUTTON_CANCEL);
     EXPECT_EQ(Dialog().OnGoZ(), KT::Result{1});
     EXPECT_EQ(m_kHost.GetLog().GetCalls("UI()->MessageBox").size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A failed run says so once, with its code; a cancel at a warning adds no message.
+TEST_F(ExportWarnings, AFailedRunSaysSoOnce)
+{
+    struct CReceiver : QV::ZBrushToFG
+    {
+        QV::EMotionPlusData GetSaveMotionPlusEnum() override { return QV::EMotionPlusData::CharacterPose; }
+        void SetUiPoseOption(int32_t) override {}
+    } kReceiver;
+    LoadScene(R"({"objects": [{"name": "Chair", "nodeType": 3}], "selection": ["Chair"]})");
+    // The exchange's parent folder is missing on the fresh drive: the run fails there.
+    Dialog().SetHandOver({false, &kReceiver, L"C:\\ZBrush2023", L"2023"});
+    Show();
+    m_kHost.GetLog().Clear();
+    EXPECT_EQ(Dialog().OnGoZ(), KTE_IOFAIL);
+    const auto kCalls = m_kHost.GetLog().GetCalls("UI()->MessageBox");
+    ASSERT_EQ(kCalls.size(), 1);
+    EXPECT_EQ(kCalls[0].kArguments.mid(0, 5),
+              QStringList({"[QVGOZBursh] GoZ export failed (0x80000006). Nothing was sent to ZBrush.", "Vellux", "0",
+                           "2", "400"}));
+    EXPECT_TRUE(Dialog().isVisible());
 }
 
 } // namespace
