@@ -3,6 +3,7 @@
 #include "export/GozExchangeFolders.h"
 #include "export/GozHandOff.h"
 #include "export/GozPoseMotion.h"
+#include "export/GozRelinkBackup.h"
 #include "export/GozSettingsFile.h"
 #include "export/GozSplit.h"
 #include "export/GozTextureExport.h"
@@ -190,6 +191,13 @@ KT::Result CGozExportRun::RunSteps()
                                m_strPoseMotionPath);
     CGozSettingsFile kSettings;
     KT::CArrayList<std::wstring> kAllNames;
+    // The user's files of relinked names stay aside until their replacements exist.
+    CGozRelinkBackup kBackup;
+    bool bReplaced = false;
+    const CScopeExit kRestoreOnFailure([&] {
+        if (!bReplaced)
+            kBackup.Restore();
+    });
     const float fRecords = static_cast<float>(m_kRecords.GetCount());
 
     for (CGozExportMeshInfo& kRecord : m_kRecords) {
@@ -204,7 +212,7 @@ KT::Result CGozExportRun::RunSteps()
             if (kRecord.GetActiveAction() == EGozExportAction::Relink) {
                 for (const std::wstring& strGozName : kGozNames) {
                     for (const wchar_t* pszExtension : {L".GoZ", L".qMotionPlus", L".ktMotion"})
-                        (void)DeleteFile(strProjectFolder + strGozName + pszExtension, false);
+                        KT_RETURN_IF_FAILED(kBackup.MoveAside(strProjectFolder + strGozName + pszExtension));
                 }
             }
 
@@ -252,6 +260,8 @@ KT::Result CGozExportRun::RunSteps()
         KT_RETURN_IF_FAILED(CopyFolderFiles(kExchange.m_strExport, strProjectFolder, true));
         KT_RETURN_IF_FAILED(kSettings.Save(kExchange.m_strSettingsFile));
     }
+    kBackup.Discard();
+    bReplaced = true;
 
     (void)m_pApp->UI()->ReportStep("AP-Step41", std::wstring(), GetDateTimeStamp().toStdWString());
     m_pPoseReceiver->SetUiPoseOption(ReceiverPose(m_kChoices));

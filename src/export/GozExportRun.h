@@ -80,7 +80,9 @@ public:
     // The run. KTS_OK when done; KTS_FALSE (1) when the user cancelled at a warning;
     // KTS_ABORTED (2) when the exchange is still busy (after the busy message); the code
     // of Validate; the ZBrush lookup's code when no ZBrush is found; otherwise the first
-    // failing step's code (nothing rolled back). May be run again with new inputs.
+    // failing step's code. Nothing is rolled back but the files of relinked names in P:
+    // they are kept aside until the meshes are in P and get their old contents back
+    // when the run fails before. May be run again with new inputs.
     KT::Result Run();
 
     // The two warnings before an export: materials without a diffuse texture and

@@ -265,6 +265,37 @@ TEST_F(ExportRunTest, RelinkReplacesTheOldFilesOfItsName)
               "C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Chair_2\n");
 }
 
+// The user's ZBrush tool survives a Relink run that fails after its files were due to
+// be replaced; nothing is left aside.
+TEST_F(ExportRunTest, AFailedRelinkRunKeepsTheOldFiles)
+{
+    Write(kApplicationFolder + L"GoZ_ObjectList.txt", "C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Chair\n");
+    const std::wstring strPrefix = std::wstring(kProjectFolder) + L"Chair";
+    for (const wchar_t* pszExtension : {L".GoZ", L".qMotionPlus", L".ktMotion"})
+        Write(strPrefix + pszExtension, std::string("sculpt of the user ") + QString::fromWCharArray(pszExtension).toStdString());
+    m_kHost.GetScene().m_pCurrentAvatar = m_kHost.GetScene().CreateCharacter(L"Kaylee", L"G3");
+    m_kRun.m_kChoices = Checked(false, false, true);
+    standin::CHostObject* pChair = AddProp(L"Chair");
+    standin::CHostObject* pTable = AddProp(L"Table");
+    AddRecord({pChair}, EGozExportAction::Relink);
+    AddRecord({pTable});
+    pTable->m_rExportGoZResult = KTE_ACCESSDENIED;
+    EXPECT_EQ(m_kRun.Run(), KTE_ACCESSDENIED);
+    for (const wchar_t* pszExtension : {L".GoZ", L".qMotionPlus", L".ktMotion"}) {
+        SCOPED_TRACE(QString::fromWCharArray(pszExtension).toStdString());
+        EXPECT_EQ(Read(strPrefix + pszExtension),
+                  std::string("sculpt of the user ") + QString::fromWCharArray(pszExtension).toStdString());
+        EXPECT_FALSE(Exists(strPrefix + pszExtension + L"~"));
+    }
+
+    pTable->m_rExportGoZResult = KTS_OK;
+    RemoveTree(kExchange + L"\\FLAG");
+    ASSERT_EQ(m_kRun.Run(), KTS_OK);
+    EXPECT_NE(Read(strPrefix + L".GoZ"), "sculpt of the user .GoZ");
+    EXPECT_FALSE(Exists(strPrefix + L".GoZ~"));
+    EXPECT_FALSE(Exists(strPrefix + L".ktMotion~"));
+}
+
 TEST_F(ExportRunTest, TheReceiverGetsTheCheckedPose)
 {
     m_kRun.m_kChoices = Checked(true, false, false);
