@@ -265,9 +265,14 @@ KT::Result FGToZBrushDlg::SetGozActionInfo(CGozExportMeshInfoList& kRecords, con
                 KT::Result r = fnOwner(a).SetActiveAction(EGozExportAction::Create, EGozExportActionInfo::SameNameMesh);
                 if (!KTOK(r))
                     return r;
-                r = fnOwner(b).SetActiveAction(EGozExportAction::Create, EGozExportActionInfo::SameNameMesh);
+                CGozExportMeshInfo& kLater = fnOwner(b);
+                r = kLater.SetActiveAction(EGozExportAction::Create, EGozExportActionInfo::SameNameMesh);
                 if (!KTOK(r))
                     return r;
+                // Two rows never go to one GoZ file: a later row of a name that an
+                // earlier row relinks goes under a unique name, as a Create row.
+                if (&kLater != &fnOwner(a) && fnOwner(a).HasAction(EGozExportAction::Relink))
+                    kLater.RemoveAction(EGozExportAction::Relink);
             }
         for (size_t k = 0; k < kNames.size(); ++k) {
             if (kNames[k] == MakeValidIdentifier(kNames[k]))

@@ -29,6 +29,14 @@ namespace {
 constexpr KT::Result CANCELLED_AT_WARNING = KTS_FALSE;
 constexpr KT::Result EXCHANGE_BUSY = KTS_ABORTED;
 
+bool SharesAName(const KT::CArrayList<std::wstring>& kNames, const KT::CArrayList<std::wstring>& kTaken)
+{
+    for (const std::wstring& strName : kNames)
+        if (std::find(kTaken.begin(), kTaken.end(), strName) != kTaken.end())
+            return true;
+    return false;
+}
+
 } // namespace
 
 KT::Result CGozExportRun::Validate() const
@@ -209,7 +217,19 @@ KT::Result CGozExportRun::RunSteps()
             KT::CArrayList<std::wstring> kGozNames;
             KT_RETURN_IF_FAILED(
                 GetGozNamesOfHandle(m_pApp, kRecord, pHandle, m_kSplit, fnReadObjectList, kTakenNames, kGozNames));
-            if (kRecord.GetActiveAction() == EGozExportAction::Relink) {
+            bool bRelink = kRecord.GetActiveAction() == EGozExportAction::Relink;
+            if (bRelink && SharesAName(kGozNames, kAllNames)) {
+                // Two rows never export to one GoZ file: a later row of a name that is
+                // out already goes under a unique name, as a Create row does.
+                CGozExportMeshInfo kAsCreate = kRecord;
+                KT_RETURN_IF_FAILED(kAsCreate.SetActiveAction(EGozExportAction::Create, EGozExportActionInfo::SameNameMesh));
+                kAsCreate.SelectAction(static_cast<int>(EGozExportAction::Create));
+                (void)kGozNames.RemoveAll();
+                KT_RETURN_IF_FAILED(GetGozNamesOfHandle(m_pApp, kAsCreate, pHandle, m_kSplit, fnReadObjectList,
+                                                        kTakenNames, kGozNames));
+                bRelink = false;
+            }
+            if (bRelink) {
                 for (const std::wstring& strGozName : kGozNames) {
                     for (const wchar_t* pszExtension : {L".GoZ", L".qMotionPlus", L".ktMotion"})
                         KT_RETURN_IF_FAILED(kBackup.MoveAside(strProjectFolder + strGozName + pszExtension));

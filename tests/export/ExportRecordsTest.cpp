@@ -233,6 +233,8 @@ TEST_F(ExportRecords, HostFailuresEndTheBuildAndKeepWhatWasBuilt)
     }
 }
 
+// A name used twice gives both records the same-name remark; a later record of a name
+// that an earlier one may relink loses Relink, so two rows never go to one GoZ file.
 TEST_F(ExportRecords, ActionsFromGoZFilesDuplicatesInvalidNamesAndPolygons)
 {
     CGozExportMeshInfoList kRecords =
@@ -240,9 +242,9 @@ TEST_F(ExportRecords, ActionsFromGoZFilesDuplicatesInvalidNamesAndPolygons)
     ASSERT_EQ(Dialog().SetGozActionInfo(kRecords, {"C:/x/k.GoZ", "aa.GoZ", "bb.GoZ"}), KTS_OK);
     EXPECT_EQ(Describe(kRecords),
               QStringList({"aa t3 o0 - [Create/SameNameMesh*,Relink/None] L0 DN",
-                           "dd t3 o0 - [Create/SameNameMesh*,Relink/None] L0 DN",
-                           "K t3 o0 - [Create/None*] L0 DN", "k t3 o0 - [Create/AutoRename*,Relink/None] L0 DN",
-                           "aa t3 o0 - [Create/SameNameMesh*,Relink/None] L0 DN"}));
+                           "dd t3 o0 - [Create/SameNameMesh*] L0 DN", "K t3 o0 - [Create/None*] L0 DN",
+                           "k t3 o0 - [Create/AutoRename*,Relink/None] L0 DN",
+                           "aa t3 o0 - [Create/SameNameMesh*] L0 DN"}));
 
     CGozExportMeshInfoList kOthers = RecordsNamed({{L"Good_1"}, {L"bad name"}, {L"2nd"}, {L"Ngon"}});
     Object(L"Ngon")->m_kExport.m_bGoZCompatibleMesh = false;

@@ -296,6 +296,26 @@ TEST_F(ExportRunTest, AFailedRelinkRunKeepsTheOldFiles)
     EXPECT_FALSE(Exists(strPrefix + L".ktMotion~"));
 }
 
+// Two props that resolve to one GoZ name: the first relinks, the second goes under a
+// unique name, so each has its file, its object-list line and its motion file.
+TEST_F(ExportRunTest, TwoRowsOfOneNameExportTwoFiles)
+{
+    Write(kApplicationFolder + L"GoZ_ObjectList.txt", "C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Box\n");
+    Write(kProjectFolder + std::wstring(L"Box.GoZ"), "old");
+    m_kRun.m_kGozProjectFiles = QStringList{"Box.GoZ"};
+    m_kHost.GetScene().m_pCurrentAvatar = m_kHost.GetScene().CreateCharacter(L"Kaylee", L"G3");
+    m_kRun.m_kChoices = Checked(false, false, true);
+    AddRecord({AddProp(L"Box")}, EGozExportAction::Relink);
+    AddRecord({AddProp(L"Box")}, EGozExportAction::Relink);
+    ASSERT_EQ(m_kRun.Run(), KTS_OK);
+    EXPECT_EQ(Read(kApplicationFolder + L"GoZ_ObjectList.txt"),
+              "C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Box\n"
+              "C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Box_1\n");
+    for (const wchar_t* pszFile : {L"Box.GoZ", L"Box_1.GoZ", L"Box.qMotionPlus", L"Box_1.qMotionPlus"})
+        EXPECT_TRUE(Exists(kProjectFolder + std::wstring(pszFile))) << QString::fromWCharArray(pszFile).toStdString();
+    EXPECT_NE(Read(kProjectFolder + std::wstring(L"Box.GoZ")), "old");
+}
+
 TEST_F(ExportRunTest, TheReceiverGetsTheCheckedPose)
 {
     m_kRun.m_kChoices = Checked(true, false, false);

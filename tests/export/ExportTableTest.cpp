@@ -81,6 +81,25 @@ TEST_F(ExportTable, AFailedRunLeavesEachRowItsRecord)
     EXPECT_TRUE(Dialog().GetMeshInfos()[0].m_bExportDiffuse);
 }
 
+// A later row of a name that an earlier row relinks cannot relink too: it is created
+// under a unique name and says so.
+TEST_F(ExportTable, OnlyTheFirstRowOfANameRelinks)
+{
+    LoadScene(R"({"objects": [{"name": "Box", "nodeType": 3, "faces": 10}], "selection": ["Box"]})");
+    standin::CHostObject* pSecond = m_kHost.GetScene().CreateObject(L"Box", 3, QV::ENodeType(3));
+    m_kHost.Select({Object(L"Box"), pSecond});
+    MakeFolder(L"C:\\Users\\Public\\Pixologic\\GoZProjects\\Default");
+    MakeFile(L"C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Box.GoZ");
+    Show();
+    ASSERT_EQ(Table().rowCount(), 2);
+    EXPECT_TRUE(Row(0).startsWith("Box | Create,[Relink] | ")) << Row(0).toStdString();
+    EXPECT_TRUE(Row(1).startsWith("Box | [Create]- | ")) << Row(1).toStdString();
+    EXPECT_TRUE(Row(1).endsWith(" | This content has some name mesh. It will auto rename.")) << Row(1).toStdString();
+    ASSERT_EQ(Dialog().GetMeshInfos().GetCount(), 2u);
+    EXPECT_TRUE(Dialog().GetMeshInfos()[0].HasAction(EGozExportAction::Relink));
+    EXPECT_FALSE(Dialog().GetMeshInfos()[1].HasAction(EGozExportAction::Relink));
+}
+
 TEST_F(ExportTable, RowCellsEditTheirRecord)
 {
     LoadScene(TABLE_SCENE);
