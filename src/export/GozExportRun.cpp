@@ -8,6 +8,7 @@
 #include "export/GozSplit.h"
 #include "export/GozTextureExport.h"
 #include "import/ZBrushToFG.h"
+#include "plugin/GoZPackageInstall.h"
 #include "plugin/ZBrushDiscovery.h"
 
 #include "Quorvane/QuorvaneInterface.h"
@@ -28,6 +29,17 @@ namespace {
 
 constexpr KT::Result CANCELLED_AT_WARNING = KTS_FALSE;
 constexpr KT::Result EXCHANGE_BUSY = KTS_ABORTED;
+
+const wchar_t kZBrushProgram[] = L"ZBrush.exe";
+
+// Removes the busy marker, a folder (with whatever it holds, no link followed) or a
+// file; true when it is gone.
+bool RemoveStaleMarker(const std::wstring& strMarker)
+{
+    if (!KTOK(RemoveFolder(strMarker, true)))
+        (void)DeleteFile(strMarker, false);
+    return !IsFileExist(strMarker);
+}
 
 bool SharesAName(const KT::CArrayList<std::wstring>& kNames, const KT::CArrayList<std::wstring>& kTaken)
 {
@@ -151,7 +163,10 @@ KT::Result CGozExportRun::RunSteps()
     }
     const CGozExchangeFolders kExchange(strVersionTag);
 
-    if (!m_bExpressionMode && IsFileExist(kExchange.m_strBusyMarker)) {
+    // A marker that no running ZBrush holds was left by one that ended without its GoZ
+    // run's end (a crash): it is removed and the run goes on.
+    if (!m_bExpressionMode && IsFileExist(kExchange.m_strBusyMarker) &&
+        (IsProcessRunning(kZBrushProgram) || !RemoveStaleMarker(kExchange.m_strBusyMarker))) {
         (void)m_pApp->UI()->MessageBox(tr("[QVGOZBursh] ZBrush still running GoZ, please wait."), QString(), 0,
                                        IUIService::ICON_WARNING, IUIService::BUTTON_OK, 0, QString());
         return EXCHANGE_BUSY;

@@ -78,7 +78,9 @@ public:
     KT::Result Validate() const;
 
     // The run. KTS_OK when done; KTS_FALSE (1) when the user cancelled at a warning;
-    // KTS_ABORTED (2) when the exchange is still busy (after the busy message); the code
+    // KTS_ABORTED (2) when the exchange is still busy (after the busy message): the busy
+    // marker exists while ZBrush runs (a marker without a running ZBrush is stale and
+    // removed) or cannot be removed; the code
     // of Validate; the ZBrush lookup's code when no ZBrush is found; otherwise the first
     // failing step's code. Nothing is rolled back but the files of relinked names in P:
     // they are kept aside until the meshes are in P and get their old contents back

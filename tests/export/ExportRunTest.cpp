@@ -167,6 +167,7 @@ TEST_F(ExportRunTest, TheProgressBarEndsFull)
 
 TEST_F(ExportRunTest, ABusyExchangeStopsANormalRunOnly)
 {
+    m_kMachine.SetRunningPrograms({L"ZBrush.exe"});
     for (bool bFolder : {false, true}) {
         SCOPED_TRACE(bFolder ? "marker folder" : "marker file");
         RemoveTree(kExchange);
@@ -189,6 +190,31 @@ TEST_F(ExportRunTest, ABusyExchangeStopsANormalRunOnly)
         EXPECT_FALSE(Exists(kExchange + L"\\FGExport\\old.GoZ"));
         EXPECT_EQ(QFileInfo(Native(kExchange + L"\\FLAG")).isDir(), bFolder);
         m_kStarts.clear();
+    }
+}
+
+// A marker that no running ZBrush holds is stale: removed, and the run goes on.
+TEST_F(ExportRunTest, AStaleBusyMarkerIsRemovedOnlyWhenNoZBrushRuns)
+{
+    AddRecord({AddProp(L"Chair")});
+    for (bool bRunning : {true, false}) {
+        for (bool bFolder : {false, true}) {
+            SCOPED_TRACE(std::string(bRunning ? "ZBrush runs, " : "no ZBrush, ") + (bFolder ? "folder" : "file"));
+            RemoveTree(kExchange + L"\\FLAG");
+            Remove(kExchange + L"\\FLAG");
+            if (bFolder)
+                Write(kExchange + L"\\FLAG\\left.txt", "");
+            else
+                Write(kExchange + L"\\FLAG", "");
+            m_kMachine.SetRunningPrograms(bRunning ? std::vector<std::wstring>{L"ZBrush.exe"} : std::vector<std::wstring>{});
+            m_kStarts.clear();
+            Log().Clear();
+            EXPECT_EQ(m_kRun.Run(), bRunning ? KTS_ABORTED : KTS_OK);
+            EXPECT_EQ(CallsOf("UI()->MessageBox").size(), bRunning ? 1 : 0);
+            EXPECT_EQ(m_kStarts.empty(), bRunning);
+            // After a run that went on, the marker is the new one: a folder, empty.
+            EXPECT_EQ(Exists(kExchange + L"\\FLAG\\left.txt"), bRunning && bFolder);
+        }
     }
 }
 
