@@ -114,7 +114,11 @@ try {
     if (!m_pApp || !KTOK(m_rInitialize))
         return;
     CGozExportMeshInfoList kRecords;
-    if (m_bRebuildMeshInfo) {
+    // A second show without a host event keeps each row's options; only the actions
+    // are derived again.
+    const bool bRebuild = m_bRebuildMeshInfo;
+    CGozExportMeshInfoList kKept;
+    if (bRebuild) {
         KT::CArrayList<KT::CHandle*> kObjects;
         (void)CollectExportObjects(kObjects);
         (void)m_kUvOutOfRangeMeshes.RemoveAll();
@@ -128,6 +132,7 @@ try {
         m_bRebuildMeshInfo = false;
     } else {
         kRecords = m_kMeshInfos;
+        kKept = m_kMeshInfos;
         for (CGozExportMeshInfo& kRecord : kRecords) {
             (void)kRecord.m_kActionMap.RemoveAll();
             (void)kRecord.SetActiveAction(EGozExportAction::Create, EGozExportActionInfo::None);
@@ -140,12 +145,30 @@ try {
     FillMeshTable(m_kMeshInfos);
     UpdateDialogState();
     (void)UpdateSubdivFromBaseModel();
-    m_kUi.qtSubdivComboBox->setCurrentIndex(7);
+    if (bRebuild)
+        m_kUi.qtSubdivComboBox->setCurrentIndex(7);
     OnVelluxCheckBoxToggled();
+    if (!bRebuild)
+        RestoreRowOptions(kKept);
 }
 catch (...)
 {
     // Nothing may reach the host; the table keeps what was shown before.
+}
+
+void FGToZBrushDlg::RestoreRowOptions(const CGozExportMeshInfoList& kKept)
+{
+    for (size_t i = 0; i < m_kMeshInfos.GetCount() && i < kKept.GetCount(); ++i) {
+        CGozExportMeshInfo& kRecord = m_kMeshInfos[i];
+        const CGozExportMeshInfo& kOptions = kKept[i];
+        kRecord.m_bExportDiffuse = kOptions.m_bExportDiffuse;
+        kRecord.m_bExportDisplacement = kOptions.m_bExportDisplacement;
+        kRecord.m_bSmooth = kOptions.m_bSmooth;
+        if (!kRecord.m_bSubdivLocked)
+            kRecord.m_nSubdivLevel = kOptions.m_nSubdivLevel;
+    }
+    FillMeshTable(m_kMeshInfos);
+    UpdateGlobalOptionUi();
 }
 
 } // namespace QV

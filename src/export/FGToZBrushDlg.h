@@ -192,6 +192,10 @@ private:
     // The objects to export from the host's selection: grouped, covered objects left
     // out, the first character and the first node-type-5 object expanded.
     KT::Result CollectExportObjects(KT::CArrayList<KT::CHandle*>& kObjects);
+    // Gives the rows of m_kMeshInfos the export options of the same rows in kKept
+    // (the level only to rows whose level is not locked), refills the table and sets
+    // the global combos from the rows, signals blocked.
+    void RestoreRowOptions(const CGozExportMeshInfoList& kKept);
     // Fills m_kGozProjectFiles with the plain files of the GoZ project folder.
     void ReadGozProjectFiles();
     // Whether a node-type-4 record without a tongue name takes part in a split that

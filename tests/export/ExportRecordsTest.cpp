@@ -372,4 +372,30 @@ TEST_F(ExportRecords, ASecondShowKeepsTheOptionsAndRederivesTheActions)
     EXPECT_EQ(kRecord.GetActiveAction(), EGozExportAction::Relink);
 }
 
+// Options changed through the table survive a second show without a host event; the
+// global combos then show the rows' options.
+TEST_F(ExportRecords, ASecondShowKeepsTheOptionsSetInTheTable)
+{
+    LoadScene(SHOW_SCENE);
+    m_kHost.Select({Object(L"Chair")});
+    Show();
+    ASSERT_EQ(Table().rowCount(), 1);
+    RowCheckBox(0, 2)->click();
+    RowCombo(0, 4)->setCurrentIndex(2);
+    RowCheckBox(0, 6)->click();
+    ASSERT_FALSE(Dialog().GetMeshInfos()[0].m_bExportDiffuse);
+    ASSERT_EQ(Dialog().GetMeshInfos()[0].m_nSubdivLevel, 2);
+    ASSERT_FALSE(Dialog().GetMeshInfos()[0].m_bSmooth);
+    Show();
+    ASSERT_EQ(Dialog().GetMeshInfos().GetCount(), 1u);
+    const CGozExportMeshInfo& kRecord = Dialog().GetMeshInfos()[0];
+    EXPECT_FALSE(kRecord.m_bExportDiffuse);
+    EXPECT_TRUE(kRecord.m_bExportDisplacement);
+    EXPECT_EQ(kRecord.m_nSubdivLevel, 2);
+    EXPECT_FALSE(kRecord.m_bSmooth);
+    EXPECT_TRUE(Row(0).startsWith("Chair | [Create]- | o | x | 3 | ")) << Row(0).toStdString();
+    EXPECT_EQ(Ui().qtPolypaintComboBox->currentIndex(), 1);
+    EXPECT_EQ(Ui().qtSubdivComboBox->currentIndex(), 2);
+}
+
 } // namespace
