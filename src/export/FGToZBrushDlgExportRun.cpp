@@ -62,7 +62,7 @@ KT::Result FGToZBrushDlg::OnGoZ()
         }
         if (r == KTS_OK)
             hide();
-        else if (!KTOK(r))
+        else if (!KTOK(r) && !kRun.IsFailureShown())
             ShowExportFailed(r);
         return r;
     });

@@ -140,6 +140,7 @@ KT::Result CGozExportRun::Run()
     // The cache belongs to one run: a failed run never hands its pose to the next.
     m_strPoseMotionPath.clear();
     m_bSplitAndPose = false;
+    m_bFailureShown = false;
     return KT::Guarded([&] { return RunSteps(); });
 }
 
@@ -159,7 +160,12 @@ KT::Result CGozExportRun::RunSteps()
         r = GetGoZConfiguredZBrush(strZBrushFolder, strVersionTag);
         if (!KTOK(r))
             r = GetNewestZBrush(strZBrushFolder, strVersionTag);
-        KT_RETURN_IF_FAILED(r);
+        if (!KTOK(r)) {
+            (void)m_pApp->UI()->MessageBox(NoZBrushMessage(), QStringLiteral("Vellux"), 0, IUIService::ICON_WARNING,
+                                           IUIService::BUTTON_OK, 0, QString());
+            m_bFailureShown = true;
+            return r;
+        }
     }
     const CGozExchangeFolders kExchange(strVersionTag);
 

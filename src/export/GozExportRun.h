@@ -81,7 +81,8 @@ public:
     // KTS_ABORTED (2) when the exchange is still busy (after the busy message): the busy
     // marker exists while ZBrush runs (a marker without a running ZBrush is stale and
     // removed) or cannot be removed; the code
-    // of Validate; the ZBrush lookup's code when no ZBrush is found; otherwise the first
+    // of Validate; the ZBrush lookup's code when no ZBrush is found (after a message
+    // that says so); otherwise the first
     // failing step's code. Nothing is rolled back but the files of relinked names in P:
     // they are kept aside until the meshes are in P and get their old contents back
     // when the run fails before. May be run again with new inputs.
@@ -114,11 +115,14 @@ public:
     // The motion-file cache: the first pose file the run saved; cleared at the start
     // and at the successful end of every run.
     const QString& GetPoseMotionPath() const { return m_strPoseMotionPath; }
+    // Whether the last run's failure was told to the user already.
+    bool IsFailureShown() const { return m_bFailureShown; }
 
 private:
     KT::Result RunSteps();
 
     bool m_bSplitAndPose = false;
+    bool m_bFailureShown = false;
     CGozSplitNames m_kSplit;
     int32_t m_ePose = 0;
     QString m_strPoseMotionPath;

@@ -3,6 +3,7 @@
 #include "export/FGToZBrushDlg.h"
 #include "import/ExpressionZBrushToFGDlg.h"
 #include "import/ZBrushToFGDlg.h"
+#include "plugin/ZBrushDiscovery.h"
 
 #include "Quorvane/QuorvaneInterface.h"
 
@@ -18,9 +19,9 @@ constexpr int32_t GOZ_AVATAR_USAGE = 4;
 constexpr KT::Result INSTALL_CANCELLED{1};
 constexpr KT::Result INSTALL_NO_ZBRUSH{2};
 
-void ShowGateMessage(CQuorvaneInterface& kApp, const QString& strText)
+void ShowGateMessage(CQuorvaneInterface& kApp, const QString& strText, const QString& strCaption = QString())
 {
-    (void)kApp.UI()->MessageBox(strText, QString(), 0, IUIService::ICON_WARNING, IUIService::BUTTON_OK, 0, QString());
+    (void)kApp.UI()->MessageBox(strText, strCaption, 0, IUIService::ICON_WARNING, IUIService::BUTTON_OK, 0, QString());
 }
 
 } // namespace
@@ -33,7 +34,16 @@ KT::Result CGoZBrushPlugin::CheckExportGozObject(bool bExpressionMode)
 
         std::pair<std::wstring, std::wstring> kChosen;
         if (!bExpressionMode) {
-            const KT::Result r = InstallGoZToZBrush(kChosen);
+            std::wstring strFailedFile;
+            const KT::Result r = InstallGoZToZBrush(kChosen, &strFailedFile);
+            // The failures that would leave the user without a word say why.
+            if (!KTOK(r) && !strFailedFile.empty())
+                ShowGateMessage(*m_pApp,
+                                QObject::tr("[QVGOZBursh] The GoZ files could not be installed into ZBrush: %1.")
+                                    .arg(QString::fromStdWString(strFailedFile)),
+                                QStringLiteral("Vellux"));
+            else if (r == KTE_FAIL)
+                ShowGateMessage(*m_pApp, NoZBrushMessage(), QStringLiteral("Vellux"));
             if (r == KTE_FAIL)
                 return KTE_FAIL;
             if (r == INSTALL_NO_ZBRUSH) {

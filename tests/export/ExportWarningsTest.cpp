@@ -87,6 +87,17 @@ TEST_F(ExportWarnings, AFailedRunSaysSoOnce)
               QStringList({"[QVGOZBursh] GoZ export failed (0x80000006). Nothing was sent to ZBrush.", "Vellux", "0",
                            "2", "400"}));
     EXPECT_TRUE(Dialog().isVisible());
+
+    // Without a ZBrush to use the run says that, and only that.
+    Dialog().SetHandOver({false, &kReceiver, L"", L""});
+    m_kHost.GetLog().Clear();
+    EXPECT_EQ(Dialog().OnGoZ(), KTE_FAIL);
+    const auto kNoZBrush = m_kHost.GetLog().GetCalls("UI()->MessageBox");
+    ASSERT_EQ(kNoZBrush.size(), 1);
+    EXPECT_EQ(kNoZBrush[0].kArguments.mid(0, 5),
+              QStringList({"[QVGOZBursh] GoZ could not find a ZBrush to use. Install ZBrush 2021 or later and start "
+                           "GoZ from ZBrush once, then try again.",
+                           "Vellux", "0", "2", "400"}));
 }
 
 } // namespace
