@@ -12,10 +12,17 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtGlobal>
 
 namespace QV {
+
+namespace {
+
+constexpr int kMinimumTableRows = 8;
+
+} // namespace
 
 FGToZBrushDlg::FGToZBrushDlg(QWidget* pParent) : CPluginDialog(pParent, Qt::WindowFlags()) {}
 
@@ -35,8 +42,15 @@ KT::Result FGToZBrushDlg::Initialize(const QString& strPluginDataFolder, const Q
         return m_rInitialize = r;
     m_strPixologicFolder = PublicPixologicFolder();
     ConnectWidgets();
-    m_kUi.qtFGGoZToZBrushTableWidget->horizontalHeader()->resizeSection(0, 120);
-    m_kUi.qtFGGoZToZBrushTableWidget->horizontalHeader()->resizeSection(1, 120);
+    QTableWidget& kTable = *m_kUi.qtFGGoZToZBrushTableWidget;
+    kTable.horizontalHeader()->resizeSection(0, 120);
+    kTable.horizontalHeader()->resizeSection(1, 120);
+    // The table is what the user reads: at least eight rows of it, and the remark
+    // column takes the width left over.
+    kTable.horizontalHeader()->setStretchLastSection(true);
+    kTable.setMinimumHeight(kTable.horizontalHeader()->sizeHint().height() +
+                            kMinimumTableRows * kTable.verticalHeader()->defaultSectionSize() +
+                            kTable.horizontalScrollBar()->sizeHint().height() + 2 * kTable.frameWidth());
     InitActionTexts();
     return m_rInitialize = KTS_OK;
 }

@@ -245,6 +245,8 @@ void FGToZBrushDlg::FillMeshTable(const CGozExportMeshInfoList& kRecords)
         }
         SetRemarkCell(nRow, kRecord, false);
     }
+    // Each column as wide as its header and its cells.
+    kTable.resizeColumnsToContents();
 }
 
 void FGToZBrushDlg::OnRowActionChanged(int nRow)

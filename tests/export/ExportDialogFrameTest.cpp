@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QSpacerItem>
 
+#include <algorithm>
+
 namespace {
 
 using ExportDialogFrame = ExportDialogTest;
@@ -86,6 +88,28 @@ TEST_F(ExportDialogFrame, HostEventsAfterADialogIsGoneReachNothing)
     Dialog().SetRebuildMeshInfo(false);
     emit kSender.UndoRedoDone();
     EXPECT_TRUE(Dialog().IsRebuildMeshInfo());
+}
+
+// At its default size the dialog gives the table room for eight rows, the option
+// groups keep their natural height, and every column is at least as wide as its
+// header and its cells.
+TEST_F(ExportDialogFrame, TheTableTakesTheSpareHeight)
+{
+    LoadScene(R"({"objects": [{"name": "A_chair_with_a_long_name", "nodeType": 3, "faces": 12}],
+                  "selection": ["A_chair_with_a_long_name"]})");
+    Show();
+    ASSERT_EQ(Table().rowCount(), 1);
+    EXPECT_GE(Table().viewport()->height(), 8 * Table().verticalHeader()->defaultSectionSize());
+    EXPECT_LE(Ui().qtUpdateSettingsGroupBox->height(),
+              std::max(Ui().qtUpdateSettingsGroupBox->sizeHint().height(),
+                       Ui().qtSplitBodyPartGroupBox->sizeHint().height() + Ui().qtPoseGroupBox->sizeHint().height() +
+                           Ui().qtUpdateSettingsGroupBox->parentWidget()->layout()->spacing()));
+    QHeaderView& kHeader = *Table().horizontalHeader();
+    for (int nColumn = 0; nColumn < Table().columnCount(); ++nColumn) {
+        SCOPED_TRACE(nColumn);
+        EXPECT_GE(kHeader.sectionSize(nColumn), kHeader.sectionSizeHint(nColumn));
+    }
+    EXPECT_GE(kHeader.sectionSize(0), Table().fontMetrics().horizontalAdvance("A_chair_with_a_long_name"));
 }
 
 TEST_F(ExportDialogFrame, ButtonsAndBoxesRunTheirSlots)
