@@ -102,9 +102,7 @@ KT::Result FGToZBrushDlg::BuildMeshInfo(const KT::CArrayList<KT::CHandle*>& kObj
                 for (KT::CHandle* pMaterial : kMaterials) {
                     KT::CHandle* pTexture = nullptr;
                     int32_t nValue = 0;
-                    r = kQuery.GetMaterialChannels(pMaterial, 0, pTexture, nValue, false);
-                    if (!KTOK(r))
-                        return r;
+                    KT_RETURN_IF_FAILED(kQuery.GetMaterialChannels(pMaterial, 0, pTexture, nValue, false));
                     if (!pTexture) {
                         m_bMaterialWithoutDiffuse = true;
                         break;
@@ -161,9 +159,7 @@ KT::Result FGToZBrushDlg::BuildMeshInfo(const KT::CArrayList<KT::CHandle*>& kObj
 
                 if (bUvTest) {
                     KT::CArrayList<KT::CArrayList<KT::CVector3<float>>> kUvs;
-                    r = kQuery.GetMeshUvRange(pUnit, kMaterials[0], kUvs);
-                    if (!KTOK(r))
-                        return r;
+                    KT_RETURN_IF_FAILED(kQuery.GetMeshUvRange(pUnit, kMaterials[0], kUvs));
                     bool bOutOfRange = false;
                     for (const auto& kPart : kUvs) {
                         for (const KT::CVector3<float>& kUv : kPart)
@@ -175,9 +171,8 @@ KT::Result FGToZBrushDlg::BuildMeshInfo(const KT::CArrayList<KT::CHandle*>& kObj
                             break;
                     }
                     if (bOutOfRange) {
-                        r = m_kUvOutOfRangeMeshes.Add(QString::fromStdWString(kRecord.m_strObjectName));
-                        if (!KTOK(r))
-                            return r;
+                        KT_RETURN_IF_FAILED(
+                            m_kUvOutOfRangeMeshes.Add(QString::fromStdWString(kRecord.m_strObjectName)));
                     }
                 }
                 (void)kRecords.Add(std::move(kRecord));
@@ -253,9 +248,7 @@ KT::Result FGToZBrushDlg::SetGozActionInfo(CGozExportMeshInfoList& kRecords, con
                 KT::Result r = kOwner.SetActiveAction(EGozExportAction::Create, EGozExportActionInfo::AutoRename);
                 if (!KTOK(r))
                     return r;
-                r = kOwner.SetActiveAction(EGozExportAction::Relink, EGozExportActionInfo::None);
-                if (!KTOK(r))
-                    return r;
+                KT_RETURN_IF_FAILED(kOwner.SetActiveAction(EGozExportAction::Relink, EGozExportActionInfo::None));
             }
         }
         for (size_t a = 0; a < kNames.size(); ++a)
@@ -266,9 +259,8 @@ KT::Result FGToZBrushDlg::SetGozActionInfo(CGozExportMeshInfoList& kRecords, con
                 if (!KTOK(r))
                     return r;
                 CGozExportMeshInfo& kLater = fnOwner(b);
-                r = kLater.SetActiveAction(EGozExportAction::Create, EGozExportActionInfo::SameNameMesh);
-                if (!KTOK(r))
-                    return r;
+                KT_RETURN_IF_FAILED(
+                    kLater.SetActiveAction(EGozExportAction::Create, EGozExportActionInfo::SameNameMesh));
                 // Two rows never go to one GoZ file: a later row of a name that an
                 // earlier row relinks goes under a unique name, as a Create row.
                 if (&kLater != &fnOwner(a) && fnOwner(a).HasAction(EGozExportAction::Relink))
@@ -320,9 +312,7 @@ KT::Result FGToZBrushDlg::CollectExportObjects(KT::CArrayList<KT::CHandle*>& kOb
         }
         for (const auto& kGroup : kGroups)
             for (KT::CHandle* pObject : kGroup.second) {
-                r = kObjects.Add(pObject);
-                if (!KTOK(r))
-                    return r;
+                KT_RETURN_IF_FAILED(kObjects.Add(pObject));
             }
 
         // The first object of a node type contributes its children of the given types.
@@ -349,10 +339,9 @@ KT::Result FGToZBrushDlg::CollectExportObjects(KT::CArrayList<KT::CHandle*>& kOb
             }
             return KTS_OK;
         };
-        r = fnExpandFirst(NodeTypeValue(ENodeType::CHARACTER_STANDARD_SERIES),
-                          {ENodeType::Eye36, ENodeType::Teeth37, ENodeType::EyeElement50, ENodeType::EyeElement51});
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(
+            fnExpandFirst(GozNodeType::Character,
+                          {ENodeType::Eye36, ENodeType::Teeth37, ENodeType::EyeElement50, ENodeType::EyeElement51}));
         return fnExpandFirst(5, {ENodeType(5)});
     });
 }

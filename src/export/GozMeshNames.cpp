@@ -66,15 +66,11 @@ KT::Result RenameHostObjectCallback::operator()(std::wstring strNewName) const
         if (!pOwner)
             return KTE_OUTOFMEMORY;
         int32_t nType = 0;
-        r = m_pApp->Query()->GetObjectType(pOwner, nType);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(m_pApp->Query()->GetObjectType(pOwner, nType));
         if (nType == 1)
             return KTS_OK;
         if (strNewName != m_strCurrentName) {
-            r = m_pApp->Edit()->RenameObject(pOwner, strNewName, true, true);
-            if (!KTOK(r))
-                return r;
+            KT_RETURN_IF_FAILED(m_pApp->Edit()->RenameObject(pOwner, strNewName, true, true));
         }
         return KTS_OK;
     });
@@ -122,9 +118,7 @@ KT::Result MakeUniqueGoZNames(KT::CArrayList<std::wstring>& kTakenNames, QV::CQu
                 r = kGozNames.Add(strUnique);
             if (!KTOK(r))
                 return r;
-            r = fnRename(strUnique);
-            if (!KTOK(r))
-                return r;
+            KT_RETURN_IF_FAILED(fnRename(strUnique));
         }
         return KTS_OK;
     });
@@ -167,9 +161,7 @@ KT::Result GetGozNamesOfHandle(QV::CQuorvaneInterface* pApp, const CGozExportMes
             return r;
         if (eAction == EGozExportAction::Relink) {
             KT::CArrayList<std::wstring> kObjectList;
-            r = fnReadObjectList(kObjectList);
-            if (!KTOK(r))
-                return r;
+            KT_RETURN_IF_FAILED(fnReadObjectList(kObjectList));
             ResolveGozObjectNames(kObjectList, kWanted);
             r = CheckFileNames(kWanted);
             return KTOK(r) ? kGozNames.Append(kWanted) : r;

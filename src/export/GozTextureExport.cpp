@@ -75,25 +75,19 @@ KT::Result CGozTextureExport::GetMeshTextureTile(KT::CHandle* pObject, const std
         if (!KTOK(r))
             return r;
         KT::CArrayList<KT::CArrayList<KT::CVector3<float>>> kPoints;
-        r = m_pApp->Query()->GetMeshUvRange(pObject, pMaterial, kPoints);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(m_pApp->Query()->GetMeshUvRange(pObject, pMaterial, kPoints));
         if (kPoints.IsEmpty() || kPoints[0].IsEmpty())
             return KTS_FALSE;
 
         int32_t nTileIndex = 0;
         if (bAddTileIndex) {
-            r = m_pApp->Query()->GetMeshUvData(pObject, strMaterial, nTileIndex);
-            if (!KTOK(r))
-                return r;
+            KT_RETURN_IF_FAILED(m_pApp->Query()->GetMeshUvData(pObject, strMaterial, nTileIndex));
         }
         kTile.m_strTile = std::to_wstring(ComputeTileNumber(kPoints[0][0].x, kPoints[0][0].y, nTileIndex, bFixedTile));
 
         IGozImage* pChannelImage = nullptr;
         bool bFlag = false;
-        r = m_pApp->Query()->GetMaterialChannels(pMaterial, 0, pChannelImage, bFlag, false);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(m_pApp->Query()->GetMaterialChannels(pMaterial, 0, pChannelImage, bFlag, false));
         if (pChannelImage) {
             kTile.m_pDiffuseImage = AdoptRef(m_pApp->Image()->CreateFromImage(pChannelImage));
             if (!kTile.m_pDiffuseImage)
@@ -101,9 +95,8 @@ KT::Result CGozTextureExport::GetMeshTextureTile(KT::CHandle* pObject, const std
         }
 
         pChannelImage = nullptr;
-        r = m_pApp->Query()->GetMaterialChannels(pMaterial, 2, pChannelImage, kTile.m_bNormalMap, false);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(
+            m_pApp->Query()->GetMaterialChannels(pMaterial, 2, pChannelImage, kTile.m_bNormalMap, false));
         if (pChannelImage) {
             const CRefPtr<IGozImage> pCopy = AdoptRef(m_pApp->Image()->CreateFromImage(pChannelImage));
             IGozImage* pNormal = pCopy ? pCopy->GetImage() : nullptr;
@@ -111,13 +104,9 @@ KT::Result CGozTextureExport::GetMeshTextureTile(KT::CHandle* pObject, const std
                 return KTE_INVALIDDATA;
             if (kTile.m_bNormalMap) {
                 bool bChannelTexture = false;
-                r = m_pApp->Material()->GetChannelTexture(pMaterial, bChannelTexture);
-                if (!KTOK(r))
-                    return r;
+                KT_RETURN_IF_FAILED(m_pApp->Material()->GetChannelTexture(pMaterial, bChannelTexture));
                 if (bChannelTexture) {
-                    r = m_pApp->Edit()->SetTextureChannel(pNormal->GetHandle(), 0, true, false, false);
-                    if (!KTOK(r))
-                        return r;
+                    KT_RETURN_IF_FAILED(m_pApp->Edit()->SetTextureChannel(pNormal->GetHandle(), 0, true, false, false));
                 }
             }
             kTile.m_pNormalImage = pNormal;
@@ -203,9 +192,7 @@ KT::Result CGozTextureExport::ExportSplitPartImages(KT::CHandle* pObject, const 
                 if (!KTOK(r))
                     return r;
                 bHandled = true;
-                r = WriteTileImages(kTile, strName);
-                if (!KTOK(r))
-                    return r;
+                KT_RETURN_IF_FAILED(WriteTileImages(kTile, strName));
             }
         }
         return KTS_OK;
@@ -266,9 +253,7 @@ KT::Result CGozTextureExport::ExportGoZImages(KT::CHandle* pObject, const KT::CA
         if (!KTOK(r))
             return r;
         KT::CArrayList<std::wstring> kMaterials;
-        r = m_pApp->MeshMaterial()->GetMaterials(pObject, kMaterials);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(m_pApp->MeshMaterial()->GetMaterials(pObject, kMaterials));
 
         switch (NodeTypeValue(eNodeType)) {
         case GozNodeType::Character:
@@ -279,9 +264,7 @@ KT::Result CGozTextureExport::ExportGoZImages(KT::CHandle* pObject, const KT::CA
             if (!Contains(kMaterials, L"Std_Eye_L"))
                 return KTS_OK;
             for (const wchar_t* pszMaterial : {L"Std_Eye_L", L"Std_Eye_R", L"Std_Cornea_R", L"Std_Cornea_L"}) {
-                r = ExportMaterialTile(pObject, kNames, pszMaterial, L"FG_Base_Eye", true, kTile);
-                if (!KTOK(r))
-                    return r;
+                KT_RETURN_IF_FAILED(ExportMaterialTile(pObject, kNames, pszMaterial, L"FG_Base_Eye", true, kTile));
             }
             return KTS_OK;
         case GozNodeType::TeethAndTongue: {

@@ -67,16 +67,10 @@ KT::Result CNormalToHeight::ConvertNormalToHeight(IGozImage* pNormalImage, const
         if (nNormalId < 0)
             return KTS_OK;
 
-        r = m_pSubstanceGraph->SetOutputSize(pNormalImage->GetSize(), true, true, nullptr);
-        if (!KTOK(r))
-            return r;
-        r = m_pSubstanceGraph->SetImageInput(nNormalId, m_pSubstanceGraph->GetImageInputFormat(nNormalId), pNormalImage,
-                                             true);
-        if (!KTOK(r))
-            return r;
-        r = m_pSubstanceGraph->Render(0);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(m_pSubstanceGraph->SetOutputSize(pNormalImage->GetSize(), true, true, nullptr));
+        KT_RETURN_IF_FAILED(m_pSubstanceGraph->SetImageInput(
+            nNormalId, m_pSubstanceGraph->GetImageInputFormat(nNormalId), pNormalImage, true));
+        KT_RETURN_IF_FAILED(m_pSubstanceGraph->Render(0));
         const CRefPtr<IGozImage> pOutput = AdoptRef(m_pSubstanceGraph->GetOutputImage(9));
         if (!pOutput)
             return KTE_INVALIDDATA;
