@@ -124,8 +124,9 @@ public:
     // its code (not a cancel or the busy refusal). The run's codes: KTS_OK when done;
     // 1 when the user cancelled at a warning; 2 when the exchange is still busy;
     // KTE_INVALIDDATA without a pose receiver (after the warnings, before any file or
-    // host object is touched); otherwise the first failing step's code (nothing rolled
-    // back, the dialog stays open).
+    // host object is touched); the ZBrush lookup's code when there is no ZBrush to use
+    // (the run says so instead); otherwise the first failing step's code (the dialog
+    // stays open; see CGozExportRun::Run for what is put back).
     KT::Result OnGoZ();
     // The user's choices, read from the widgets.
     CGozExportChoices ChoicesFromUi() const;
