@@ -5,8 +5,8 @@
 // reported beside it, and at the end the two are printed as a ratio, so that the
 // plug-in's own share of the run is visible.
 
-#include "export/FGToZBrushDlg.h"
-#include "export/GozActionTexts.h"
+#include "export/GozExportRun.h"
+#include "export/NormalToHeight.h"
 #include "import/ZBrushToFG.h"
 
 #include "host/HostWriteClock.h"
@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QResource>
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -43,7 +43,7 @@ public:
     void SetUiPoseOption(int32_t) override {}
 };
 
-// The machine, host, scene and dialog of every run.
+// The machine, host, scene and run inputs of every run.
 struct CExportScene
 {
     CExportScene()
@@ -77,27 +77,24 @@ struct CExportScene
             (void)kRecords.Add(kRecord);
         }
 
-        (void)QResource::registerResource(QVGOZ_PLUGIN_DIR "QVGoZBrush.rcc");
-        pDialog = std::make_unique<QV::FGToZBrushDlg>();
-        bReady = KTOK(pDialog->Initialize("C:\\Plugin\\", QString(), &kHost));
-        pDialog->m_strPixologicFolder = "C:\\Users\\Public/Pixologic/";
-        pDialog->m_pPoseReceiver = &kReceiver;
-        pDialog->m_strZBrushFolder = L"C:\\ZBrush2023";
-        pDialog->m_strZBrushVersion = L"2023";
+        kNormalToHeight.SetHost(&kHost, "C:\\Plugin\\");
+        kRun.m_pApp = &kHost;
+        kRun.m_kInstallation = {"C:\\Users\\Public/Pixologic/", "C:\\Plugin\\", L"C:\\ZBrush2023", L"2023"};
+        kRun.m_pPoseReceiver = kReceiver.GetPoseReceiver();
+        kRun.m_pNormalToHeight = &kNormalToHeight;
+        // The choices of the export form as it opens.
+        kRun.m_kChoices.bBindPose = true;
+        kRun.m_kChoices.bVellux = true;
     }
 
-    ~CExportScene()
-    {
-        pDialog.reset();
-        win32::SetStartDetachedFunction({});
-    }
+    ~CExportScene() { win32::SetStartDetachedFunction({}); }
 
     standin::CZBrushFixture kMachine;
     standin::CStandinHost kHost;
     CGozExportMeshInfoList kRecords;
     CPoseReceiver kReceiver;
-    std::unique_ptr<QV::FGToZBrushDlg> pDialog;
-    bool bReady = false;
+    CNormalToHeight kNormalToHeight;
+    CGozExportRun kRun;
 };
 
 // Made in main after the application object, and dropped before it.
@@ -108,21 +105,17 @@ double g_dHostWriteSeconds = 0.0;
 void BM_ExportRun(benchmark::State& kState)
 {
     CExportScene& kScene = *g_pScene;
-    if (!kScene.bReady) {
-        kState.SkipWithError("the export dialog did not initialise");
-        return;
-    }
     double dRun = 0.0, dHostWrite = 0.0;
     for (auto _ : kState) {
         kState.PauseTiming();
-        kScene.pDialog->m_kMeshInfos = kScene.kRecords;
+        kScene.kRun.m_kRecords = kScene.kRecords;
         QDir(QString::fromStdString(win32::MapPath(kBusyMarker))).removeRecursively();
         kScene.kHost.GetLog().Clear();
         standin::CHostWriteClock::Reset();
         kState.ResumeTiming();
 
         const auto kStart = std::chrono::steady_clock::now();
-        const KT::Result r = kScene.pDialog->OnGoZ();
+        const KT::Result r = kScene.kRun.Run();
         const auto kEnd = std::chrono::steady_clock::now();
         if (!KTOK(r)) {
             kState.SkipWithError("the export run failed");

@@ -217,6 +217,12 @@ BOOL CopyFileW(LPCWSTR pszSource, LPCWSTR pszTarget, BOOL bFailIfExists)
             return Recorded(L"CopyFileW", strSource, Fail(ERROR_FILE_EXISTS), strDetail);
         if (dwTarget & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
             return Recorded(L"CopyFileW", strSource, Fail(ERROR_ACCESS_DENIED), strDetail);
+        // A file copied onto itself (under any spelling) would be emptied by opening
+        // the target; Windows refuses it, its source being open.
+        struct stat stTarget;
+        if (::stat(strNativeTarget.c_str(), &stTarget) == 0 && stTarget.st_dev == stSource.st_dev &&
+            stTarget.st_ino == stSource.st_ino)
+            return Recorded(L"CopyFileW", strSource, Fail(ERROR_SHARING_VIOLATION), strDetail);
     }
     if (!CopyContent(strNativeSource, strNativeTarget, stSource.st_mode))
     {

@@ -76,8 +76,10 @@ BOOL FindClose(HANDLE hFind);
 
 // Copies a file with its read-only attribute. Fails with ERROR_FILE_EXISTS when the
 // target exists and bFailIfExists is set, ERROR_ACCESS_DENIED when the source or the
-// target is a folder or the target is read-only, ERROR_FILE_NOT_FOUND or
-// ERROR_PATH_NOT_FOUND when the source or the target's folder is missing. Fault name
+// target is a folder or the target is read-only, ERROR_SHARING_VIOLATION when the
+// target is the source itself (any spelling; the file is left as it is),
+// ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND when the source or the target's folder
+// is missing. The source is opened before the target is created. Fault name
 // "CopyFileW", matched against the source and against the target.
 BOOL CopyFileW(LPCWSTR pszSource, LPCWSTR pszTarget, BOOL bFailIfExists);
 

@@ -63,7 +63,8 @@ KT::Result CopyFolderFiles(std::wstring strSource, std::wstring strDestination, 
     return KT::Guarded([&] {
         KT::CFileAccess kAccess;
         KT::CArrayList<std::wstring> kFiles;
-        kAccess.ListFiles(kFiles, strSource, false);
+        if (!kAccess.ListFiles(kFiles, strSource, false))
+            return KTE_IOFAIL;
         bool bAllCopied = true;
         for (const std::wstring& strFile : kFiles)
         {

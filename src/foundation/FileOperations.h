@@ -28,7 +28,8 @@ KT::Result CopyFolder(std::wstring strSource, std::wstring strDestination, bool 
 
 // Copies each file directly inside the source folder (not its sub-folders) into the
 // destination; a failed copy does not stop the others. KTS_OK when every copy
-// succeeded (also when there was nothing to copy), else KTE_IOFAIL.
+// succeeded (also when there was nothing to copy); KTE_IOFAIL when the source cannot
+// be listed (nothing copied) or a copy failed.
 KT::Result CopyFolderFiles(std::wstring strSource, std::wstring strDestination, bool bOverwrite);
 
 // Creates one folder. KTS_OK; KTS_FALSE when the path exists; KTE_IOFAIL otherwise.

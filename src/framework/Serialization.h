@@ -84,11 +84,14 @@ Result ReadBool(IObjectStream* pStream, bool& bValue);
 Result WriteBool(IObjectStream* pStream, bool bValue);
 
 // A uint32 length n, then for file versions below 200 n bytes of ANSI text (ending at its
-// first NUL), else n UTF-16 code units. strText is replaced only after a complete read.
+// first NUL), else n UTF-16 code units, each taken as it is into one wchar_t (no pairing
+// or checking of surrogates). strText is replaced only after a complete read.
 Result ReadWStringFromStream(IObjectStream* pStream, std::wstring& strText);
-// The second form: length in UTF-16 code units, then the units.
+// The second form: length in UTF-16 code units, then the units: a character up to
+// 0xFFFF (an unpaired surrogate included) is one unit, a larger one a surrogate pair,
+// so that a text read by ReadWStringFromStream is written back byte for byte.
 Result WriteWStringToStream(IObjectStream* pStream, const std::wstring& strText);
-// The UTF-16 length of the text.
+// The UTF-16 length of the text, counted as WriteWStringToStream writes it.
 uint64_t GetUtf16Length(const std::wstring& strText);
 // The bytes WriteWStringToStream writes: 4 + 2 * UTF-16 length.
 inline uint64_t GetWStringSaveSize(const std::wstring& strText) { return 4 + 2 * GetUtf16Length(strText); }

@@ -8,6 +8,7 @@
 #include "win32/Registry.h"
 
 #include <QFile>
+#include <QObject>
 #include <QString>
 
 #include <algorithm>
@@ -232,4 +233,10 @@ KT::Result GetNewestZBrush(std::wstring& strLocation, std::wstring& strTag)
 {
     return KT::Guarded(
         [&] { return FindBestZBrush(strLocation, strTag, [](const std::wstring&) { return true; }); });
+}
+
+QString NoZBrushMessage()
+{
+    return QObject::tr("[QVGOZBursh] GoZ could not find a ZBrush to use. Install ZBrush 2021 or later and start GoZ "
+                       "from ZBrush once, then try again.");
 }

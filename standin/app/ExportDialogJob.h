@@ -18,7 +18,9 @@ class CStandinHost;
 // selects the scene's selection, runs the GoZ action and reports what the modal
 // dialogs showed: the ZBrush version dialog is answered with OK, the export dialog's
 // rows are printed and its GoZ button pressed (the export runs); then the messages the
-// plug-in showed. fnTrigger runs the GoZ action. False when the scene does not load.
+// plug-in showed. fnTrigger runs the GoZ action. With an empty scene path the scene
+// already loaded is exported again (its selection selected anew). False when the scene
+// does not load.
 bool RunExportDialogJob(CStandinHost& kHost, const QString& strScenePath, const std::function<void()>& fnTrigger,
                         QTextStream& kOut);
 

@@ -166,7 +166,17 @@ int Run(const QString& strPluginFolder, const QString& strScenePath)
     const bool bReturned = bShown && kReturn.Wait(20000);
     Out() << "  GoZ data came back: " << (bReturned ? "yes" : "no") << "\n";
     standin::PrintExportResult(kMachine, Out());
-    return bReturned ? 0 : 1;
+    if (!bReturned)
+        return 1;
+
+    // A second round trip right after the first: ZBrush ended its GoZ run, so the
+    // exchange is free again.
+    kReturn.Reset();
+    const bool bShownAgain = standin::RunExportDialogJob(kHost, QString(), [&] { kActions.pGoZ->trigger(); }, Out());
+    const bool bReturnedAgain = bShownAgain && kReturn.Wait(20000);
+    Out() << "  GoZ data came back again: " << (bReturnedAgain ? "yes" : "no") << "\n";
+    standin::PrintExportResult(kMachine, Out());
+    return bReturnedAgain ? 0 : 1;
 }
 
 } // namespace

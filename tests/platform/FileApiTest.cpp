@@ -150,6 +150,21 @@ TEST_F(FileApiTest, CopyKeepsContentAndReadOnlyAttribute)
     EXPECT_EQ(GetFileAttributesW(L"C:\\dst") & FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY);
 }
 
+// Windows refuses to copy a file onto itself; the file keeps its bytes whatever the
+// spelling of the target.
+TEST_F(FileApiTest, CopyOntoItselfIsRefusedAndChangesNothing)
+{
+    MakeFolder(L"C:\\Dir");
+    MakeFile(L"C:\\Dir\\self.txt", "content");
+    for (const wchar_t* pszTarget : {L"C:\\Dir\\self.txt", L"c:/DIR/SELF.TXT"}) {
+        SCOPED_TRACE(QString::fromWCharArray(pszTarget).toStdString());
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_FALSE(CopyFileW(L"C:\\Dir\\self.txt", pszTarget, FALSE));
+        EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+        EXPECT_EQ(ReadFile(L"C:\\Dir\\self.txt"), "content");
+    }
+}
+
 TEST_F(FileApiTest, DriveTypeTellsWhetherTheDriveFolderExists)
 {
     EXPECT_EQ(GetDriveTypeW(L"C:"), DRIVE_FIXED);
