@@ -217,6 +217,9 @@ try {
             const KT::Result r = AddToken();
             if (!KTOK(r))
                 return r;
+        } else if (c == '\0') {
+            // The wide conversion would end the name here and drop its ".GoZ".
+            return KTE_INVALIDDATA;
         } else {
             strToken += static_cast<char>(c);
         }
