@@ -9,9 +9,7 @@
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 
-#include "win32/PathMapper.h"
-
-#include <QDir>
+#include "win32/FileApi.h"
 
 #include <cmath>
 #include <map>
@@ -361,9 +359,15 @@ void FGToZBrushDlg::ReadGozProjectFiles()
 {
     m_kGozProjectFiles.clear();
     const std::wstring strFolder = (m_strPixologicFolder + "GoZProjects/Default/").toStdWString();
-    const QDir kFolder(QString::fromStdString(win32::MapPath(strFolder)));
-    if (kFolder.exists())
-        m_kGozProjectFiles = kFolder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    WIN32_FIND_DATAW kData{};
+    const HANDLE hFind = FindFirstFileW((strFolder + L"*").c_str(), &kData);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (!(kData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            m_kGozProjectFiles.append(QString::fromWCharArray(kData.cFileName));
+    } while (FindNextFileW(hFind, &kData));
+    FindClose(hFind);
 }
 
 } // namespace QV
