@@ -178,6 +178,29 @@ TEST_F(FileApiTest, InjectedFaultsFailTheNamedCallOnTheNamedPathOnly)
     EXPECT_EQ(List(L"C:\\F\\*").size(), 2u);
 }
 
+// The n-th call that consults the seam fails, whatever its operation and path.
+TEST_F(FileApiTest, ACountedCallFailsWhateverItsOperation)
+{
+    MakeFile(L"C:\\a");
+    win32::InjectFaultAtCall(2, ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(CreateDirectoryW(L"C:\\D", nullptr));
+    EXPECT_FALSE(DeleteFileW(L"C:\\a"));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(win32::GetFaultedCall(), L"DeleteFileW C:\\a");
+    EXPECT_TRUE(DeleteFileW(L"C:\\a")) << "only once";
+    FILE* pFile = nullptr;
+    ASSERT_EQ(_wfopen_s(&pFile, L"C:\\D\\f", L"w"), 0);
+    std::fclose(pFile);
+    EXPECT_EQ(win32::GetConsultedCallCount(), 6u) << "an open consults three operations";
+
+    win32::InjectFaultAtCall(0, ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(RemoveDirectoryW(L"C:\\none") == FALSE && GetLastError() == ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(win32::GetConsultedCallCount(), 1u);
+    EXPECT_TRUE(win32::GetFaultedCall().empty());
+    win32::ClearFaults();
+    EXPECT_EQ(win32::GetConsultedCallCount(), 0u);
+}
+
 TEST_F(FileApiTest, OpenFaultsAndReadOnlyFilesRefuseStreams)
 {
     MakeFile(L"C:\\ro");
