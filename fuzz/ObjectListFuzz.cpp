@@ -52,8 +52,9 @@ void CheckResolution(const std::string& strInfo)
         std::wstring strPath;
         if (!KTOK(ResolveInApplicationFolder(kApplicationFolder, strValue, strPath)))
             continue;
-        const std::wstring strFull = FullPath(strPath);
-        if (!strFull.empty() && strFull.compare(0, strFolder.size(), strFolder) != 0)
+        // The folder itself ("." or "a\\..") counts as inside.
+        const std::wstring strFull = FullPath(strPath) + L"\\";
+        if (strFull.size() > 1 && strFull.compare(0, strFolder.size(), strFolder) != 0)
             std::abort();
     }
 }
