@@ -6,10 +6,9 @@
 
 #include "Quorvane/QuorvaneInterface.h"
 
+#include "foundation/FileSearch.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
-
-#include "win32/FileApi.h"
 
 #include <cmath>
 #include <map>
@@ -359,15 +358,10 @@ void FGToZBrushDlg::ReadGozProjectFiles()
 {
     m_kGozProjectFiles.clear();
     const std::wstring strFolder = (m_strPixologicFolder + "GoZProjects/Default/").toStdWString();
-    WIN32_FIND_DATAW kData{};
-    const HANDLE hFind = FindFirstFileW((strFolder + L"*").c_str(), &kData);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        if (!(kData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            m_kGozProjectFiles.append(QString::fromWCharArray(kData.cFileName));
-    } while (FindNextFileW(hFind, &kData));
-    FindClose(hFind);
+    KT::CArrayList<std::wstring> kFiles;
+    (void)CollectFiles(strFolder, false, kFiles, nullptr);
+    for (const std::wstring& strFile : kFiles)
+        m_kGozProjectFiles.append(QString::fromStdWString(GetFileName(strFile)));
 }
 
 } // namespace QV

@@ -4,7 +4,9 @@
 #include "KTRegistryToolQU/RegistryInfo.h"
 
 #include "foundation/FileOperations.h"
+#include "foundation/FileSearch.h"
 #include "foundation/Guarded.h"
+#include "foundation/PathUtils.h"
 
 #include "win32/FileApi.h"
 
@@ -14,7 +16,6 @@
 #include <QSettings>
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -57,22 +58,6 @@ QDateTime LastModified(const std::wstring& strPath)
     // FILETIME counts 100 ns steps since 1601; the Unix epoch is 11644473600 s later.
     const uint64_t nTicks = (uint64_t(kInfo.ftLastWriteTime.dwHighDateTime) << 32) | kInfo.ftLastWriteTime.dwLowDateTime;
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(nTicks / 10000) - 11644473600000LL);
-}
-
-// The names of the files (not folders) directly in the folder (ends with a separator).
-std::vector<std::wstring> FileNames(const std::wstring& strFolder)
-{
-    std::vector<std::wstring> kNames;
-    WIN32_FIND_DATAW kData{};
-    const HANDLE hFind = FindFirstFileW((strFolder + L"*").c_str(), &kData);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return kNames;
-    do {
-        if (!(kData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            kNames.emplace_back(kData.cFileName);
-    } while (FindNextFileW(hFind, &kData));
-    FindClose(hFind);
-    return kNames;
 }
 
 // Writes the configuration file with its "PATH" lines replaced; the other lines are
@@ -124,9 +109,11 @@ KT::Result Deploy(const std::wstring& strPluginFolder, const std::wstring& strPi
         bForce = kMarkerTime.isValid() && kMarkerTime < ForceDate();
     }
 
-    for (const std::wstring& strName : FileNames(strSourceFolder))
+    KT::CArrayList<std::wstring> kSources;
+    KT_RETURN_IF_FAILED(CollectFiles(strSourceFolder, false, kSources, nullptr));
+    for (const std::wstring& strSource : kSources)
     {
-        const std::wstring strSource = strSourceFolder + strName;
+        const std::wstring strName = GetFileName(strSource);
         const std::wstring strTarget = strTargetFolder + strName;
         if (IsPathExist(strTarget) && !bForce)
             continue;
