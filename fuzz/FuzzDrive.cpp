@@ -25,10 +25,10 @@ void UseFuzzDrive()
 {
     if (!g_strRoot.empty())
         return;
-    char szTemplate[] = "/tmp/qvgoz-fuzz-XXXXXX";
-    if (!::mkdtemp(szTemplate))
+    std::string strTemplate = (std::filesystem::temp_directory_path() / "qvgoz-fuzz-XXXXXX").string();
+    if (!::mkdtemp(strTemplate.data()))
         std::abort();
-    g_strRoot = szTemplate;
+    g_strRoot = strTemplate;
     std::filesystem::create_directory(g_strRoot + "/C");
     ::setenv(win32::kDriveRootSetting, g_strRoot.c_str(), 1);
     std::atexit(&RemoveRoot);

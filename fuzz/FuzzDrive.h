@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-// A drive root of the fuzz target's own: a fresh temporary folder holding drive C:,
-// made on first use and removed when the process ends. Windows paths of the product
-// map into it.
+// A drive root of the fuzz target's own: a fresh folder in the temporary folder
+// (TMPDIR) holding drive C:, made on first use and removed when the process ends
+// normally. Windows paths of the product map into it.
 namespace fuzz {
 
 // Makes the drive root (once) and points the platform layer at it.

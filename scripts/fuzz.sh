@@ -16,8 +16,14 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DQVGOZ_FUZZ=ON -DQVGOZ_BUILD_TESTS=OFF
 cmake --build "$build" --target qvgoz_fuzz_targets -j "$(nproc)"
 
+# Private configuration, runtime and temporary folders: a target stopped by a finding
+# leaves its drive folder there, not in the system's temporary folder.
 export QT_QPA_PLATFORM=offscreen
 export XDG_CONFIG_HOME="$PWD/$build/config"
+export XDG_RUNTIME_DIR="$PWD/$build/runtime"
+export TMPDIR="$PWD/$build/tmp"
+mkdir -p "$XDG_RUNTIME_DIR" "$TMPDIR"
+chmod 700 "$XDG_RUNTIME_DIR"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
