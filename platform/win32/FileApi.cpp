@@ -439,8 +439,13 @@ int _wfopen_s(FILE** ppFile, LPCWSTR pszPath, LPCWSTR pszMode)
     if (!bFailWrite && !bFailClose)
     {
         *ppFile = std::fopen(strNative.c_str(), strMode.c_str());
-        return *ppFile ? 0 : errno;
+        const int nError = *ppFile ? 0 : errno;
+        if (bWrites)
+            RecordCall(L"_wfopen_s", strPath, std::wstring(pszMode) + L" result " + std::to_wstring(nError));
+        return nError;
     }
+    if (bWrites)
+        RecordCall(L"_wfopen_s", strPath, std::wstring(pszMode) + L" faulty stream");
     // A stream whose writes or final close fail, over the real file.
     int nFlags = O_CLOEXEC;
     if (strMode[0] == 'r')

@@ -128,7 +128,8 @@ DWORD GetFullPathNameW(LPCWSTR pszPath, DWORD nBufferLength, LPWSTR pszBuffer, L
 // value otherwise (*ppFile null). Writing modes refuse a read-only file with EACCES.
 // Fault names: "_wfopen_s" (the open fails; ERROR_ACCESS_DENIED gives EACCES, other
 // codes ENOENT), "fwrite" (every write to the stream fails) and "fclose" (the final
-// flush and close fail, so fclose answers EOF).
+// flush and close fail, so fclose answers EOF). An open for writing or appending is
+// recorded with its mode and outcome.
 int _wfopen_s(FILE** ppFile, LPCWSTR pszPath, LPCWSTR pszMode);
 
 namespace win32 {

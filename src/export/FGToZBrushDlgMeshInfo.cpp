@@ -7,13 +7,10 @@
 
 #include "Quorvane/QuorvaneInterface.h"
 
+#include "foundation/FileSearch.h"
 #include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 #include "foundation/Guarded.h"
-
-#include "win32/PathMapper.h"
-
-#include <QDir>
 
 #include <cmath>
 #include <map>
@@ -350,9 +347,10 @@ void FGToZBrushDlg::ReadGozProjectFiles()
 {
     m_kGozProjectFiles.clear();
     const std::wstring strFolder = (m_strPixologicFolder + "GoZProjects/Default/").toStdWString();
-    const QDir kFolder(QString::fromStdString(win32::MapPath(strFolder)));
-    if (kFolder.exists())
-        m_kGozProjectFiles = kFolder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    KT::CArrayList<std::wstring> kFiles;
+    (void)CollectFiles(strFolder, false, kFiles, nullptr);
+    for (const std::wstring& strFile : kFiles)
+        m_kGozProjectFiles.append(QString::fromStdWString(GetFileName(strFile)));
 }
 
 } // namespace QV

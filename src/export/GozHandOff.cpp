@@ -219,6 +219,9 @@ KT::Result CGozHandOff::ReadGoZObjectList(KT::CArrayList<std::wstring>& kObjectL
                 const KT::Result r = AddToken();
                 if (!KTOK(r))
                     return r;
+            } else if (c == '\0') {
+                // The wide conversion would end the name here and drop its ".GoZ".
+                return KTE_INVALIDDATA;
             } else {
                 strToken += static_cast<char>(c);
             }

@@ -54,3 +54,7 @@ KT::Result RemoveFolder(std::wstring strFolder, bool bRecursive);
 // written and the file closed; KTE_IOFAIL when it cannot be opened, the write is
 // short or the close (the final flush) fails; KTE_INVALIDARG for a null buffer.
 KT::Result WriteBufferToFile(std::wstring strPath, const void* pBuffer, size_t nBytes);
+
+// Reads the whole file into strBytes (replaced; unchanged on failure), byte for byte.
+// KTS_OK; KTE_IOFAIL when the file cannot be opened or read; KTE_OUTOFMEMORY.
+KT::Result ReadFileToString(std::wstring strPath, std::string& strBytes);

@@ -2,7 +2,10 @@
 
 #include "foundation/StringUtils.h"
 
+#include "KTFramework/ReferenceCallback.h"
+
 #include <limits>
+#include <set>
 #include <vector>
 
 namespace KT {
@@ -152,6 +155,42 @@ Result TakeNextId(LoadContext* pContext, uint64_t& nId)
         return KTE_INVALIDDATA;
     nId = pContext->ids[static_cast<size_t>(pContext->readIndex++)];
     return KTS_OK;
+}
+
+namespace {
+
+// Gathers the non-null references of one object.
+class CReferenceList : public IReferenceCallback
+{
+public:
+    void OnReference(CBase* pObject, bool) override
+    {
+        if (pObject)
+            m_kObjects.push_back(pObject);
+    }
+    std::vector<CBase*> m_kObjects;
+};
+
+} // namespace
+
+bool ClosesOwnershipCycle(CBase* pOwner, CBase* pCandidate)
+{
+    if (!pOwner || !pCandidate)
+        return false;
+    std::set<CBase*> kSeen;
+    std::vector<CBase*> kToVisit{pCandidate};
+    while (!kToVisit.empty()) {
+        CBase* pObject = kToVisit.back();
+        kToVisit.pop_back();
+        if (pObject == pOwner)
+            return true;
+        if (!kSeen.insert(pObject).second)
+            continue;
+        CReferenceList kReferences;
+        pObject->ForEachReference(&kReferences);
+        kToVisit.insert(kToVisit.end(), kReferences.m_kObjects.begin(), kReferences.m_kObjects.end());
+    }
+    return false;
 }
 
 CBase* FindObjectOfClass(IObjectStream* pStream, uint64_t nId, const ClassInfo& kWanted)

@@ -65,9 +65,13 @@ bool RunExportDialogJob(CStandinHost& kHost, const QString& strScenePath, const 
         kOut << "Export dialog on the same scene again:\n";
     } else {
         kOut << "Export dialog on the sample scene " << QFileInfo(strScenePath).fileName() << ":\n";
-        const KT::Result r = LoadSceneFile(strScenePath, kHost.GetScene());
+        std::string strError;
+        const KT::Result r = LoadSceneFile(strScenePath, kHost.GetScene(), &strError);
         if (!KTOK(r)) {
-            kOut << "  the scene does not load: 0x" << QString::number(static_cast<uint32_t>(r.code), 16) << "\n";
+            kOut << "  the scene does not load: 0x" << QString::number(static_cast<uint32_t>(r.code), 16);
+            if (!strError.empty())
+                kOut << " (" << QString::fromStdString(strError) << ")";
+            kOut << "\n";
             return false;
         }
         // The host's data files the return side reads (the offered texture sizes).

@@ -223,11 +223,11 @@ TEST(Serialization, ResolveObjectReferenceChecksTheClass)
     };
     for (const Step& kStep : kSteps) {
         SCOPED_TRACE(kStep.label);
-        ASSERT_EQ(KT::ResolveObjectReference(&kStream, &kContext, spReference, KT::g_kCControlInfo), KTS_OK);
+        ASSERT_EQ(KT::ResolveObjectReference(&kStream, &kContext, nullptr, spReference, KT::g_kCControlInfo), KTS_OK);
         EXPECT_EQ(spReference.Get(), kStep.expected);
     }
     EXPECT_TRUE(kStream.GetPendingReferences().empty());
-    EXPECT_EQ(KT::ResolveObjectReference(&kStream, &kContext, spReference, KT::g_kCControlInfo), KTE_INVALIDDATA)
+    EXPECT_EQ(KT::ResolveObjectReference(&kStream, &kContext, nullptr, spReference, KT::g_kCControlInfo), KTE_INVALIDDATA)
         << "no id left";
 }
 
