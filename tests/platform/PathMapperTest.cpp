@@ -52,6 +52,58 @@ TEST_F(PathMapperTest, ResolvesExistingComponentsWithoutRegardToCase)
     EXPECT_EQ(win32::MapPath(L"C:\\users\\NEW\\Sub"), strRoot + "/C/Users/NEW/Sub");
 }
 
+// Paths in every case that exist in full, in part or not at all: each component up to the
+// first missing one takes the spelling on disk, the rest keeps the spelling given.
+TEST_F(PathMapperTest, MixedCasePathsThatExistOnlyPartly)
+{
+    MakeFolder(L"C:\\Users\\Public\\Documents");
+    MakeFile(L"C:\\Users\\Public\\Documents\\Report.TXT");
+    MakeFolder(L"C:\\Users\\Public\\Pictures");
+    MakeFolder(L"C:\\Data");
+    MakeFile(L"C:\\Data\\FILE.bin");
+    MakeFolder(L"C:\\Data\\Twins\\abc");
+    // Made on the native path, since the mapper would take the first twin for it.
+    ASSERT_TRUE(QDir(QString::fromStdString(Native(L"C:\\Data\\Twins"))).mkdir(QStringLiteral("ABC")));
+    MakeLink(Outside(), L"C:\\Data\\Link");
+    MakeLink(Outside() + "/missing", L"C:\\Data\\Dangling");
+    ASSERT_TRUE(QDir(QString::fromStdString(Outside())).mkdir(QStringLiteral("Inner")));
+    const std::string strC = win32::DriveRoot() + "/C";
+    struct Case
+    {
+        const char* pszName;
+        std::wstring strPath;
+        std::string strExpected;
+    };
+    const std::vector<Case> kCases = {
+        {"exact file", L"C:\\Users\\Public\\Documents\\Report.TXT", strC + "/Users/Public/Documents/Report.TXT"},
+        {"every component in another case", L"c:\\users\\PUBLIC\\documents\\report.txt",
+         strC + "/Users/Public/Documents/Report.TXT"},
+        {"new file in an exact folder", L"C:\\Users\\Public\\Documents\\New.txt",
+         strC + "/Users/Public/Documents/New.txt"},
+        {"new file in a folder in another case", L"C:\\USERS\\public\\DOCUMENTS\\new.TXT",
+         strC + "/Users/Public/Documents/new.TXT"},
+        {"only the deepest folder in another case", L"C:\\Users\\Public\\pictures\\a\\b",
+         strC + "/Users/Public/Pictures/a/b"},
+        {"only the first folder in another case", L"C:\\users\\Public\\Pictures", strC + "/Users/Public/Pictures"},
+        {"names after a missing component keep their case", L"C:\\users\\Nope\\public\\documents",
+         strC + "/Users/Nope/public/documents"},
+        {"a file taken as a folder", L"C:\\data\\file.BIN\\x", strC + "/Data/FILE.bin/x"},
+        {"dot-dot between names in other cases", L"C:\\users\\PUBLIC\\..\\public\\documents",
+         strC + "/Users/Public/Documents"},
+        {"the exact one of two names that differ in case", L"C:\\data\\twins\\ABC", strC + "/Data/Twins/ABC"},
+        {"the other exact one", L"C:\\data\\twins\\abc", strC + "/Data/Twins/abc"},
+        {"through a link to a folder", L"C:\\data\\link\\inner\\x", strC + "/Data/Link/Inner/x"},
+        {"a dangling link", L"C:\\data\\dangling\\x", strC + "/Data/Dangling/x"},
+        {"a drive whose folder is missing", L"e:\\users\\x", win32::DriveRoot() + "/E/users/x"},
+        {"the drive alone", L"c:\\", strC},
+    };
+    for (const Case& kCase : kCases)
+    {
+        SCOPED_TRACE(kCase.pszName);
+        EXPECT_EQ(win32::MapPath(kCase.strPath), kCase.strExpected);
+    }
+}
+
 TEST(DriveRootSetting, DefaultsUnderTheUsersDataFolder)
 {
     ::unsetenv(win32::kDriveRootSetting);
