@@ -1,5 +1,7 @@
 #include "win32/PathMapper.h"
 
+#include "win32/MapPathClock.h"
+
 #include <QFile>
 
 #include <cstdlib>
@@ -37,20 +39,56 @@ std::string Join(const std::string& strFolder, const std::string& strName)
     return strFolder + "/" + strName;
 }
 
-// The entry of the folder whose name equals the component without regard to case,
-// or the component itself when the folder holds no such entry.
-std::string ResolveCase(const std::string& strFolder, const std::wstring& strComponent)
+bool IsAscii(const std::string& strText)
 {
-    const std::string strExact = ToUtf8(strComponent);
-    if (Exists(Join(strFolder, strExact)))
+    for (const char ch : strText)
+        if (static_cast<unsigned char>(ch) >= 0x80)
+            return false;
+    return true;
+}
+
+char AsciiUpper(char ch)
+{
+    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
+// Whether the entry's name equals the wanted name without regard to case, as
+// CompareNoCase tells. Two names of ASCII characters only, the common case, are compared
+// without converting them.
+bool IsSameNameNoCase(const char* pszEntry, const std::string& strWanted, bool bWantedAscii,
+                      const QString& strWantedUpper)
+{
+    if (bWantedAscii)
+    {
+        size_t i = 0;
+        for (; pszEntry[i] && static_cast<unsigned char>(pszEntry[i]) < 0x80; ++i)
+        {
+            if (i == strWanted.size() || AsciiUpper(pszEntry[i]) != AsciiUpper(strWanted[i]))
+                return false;
+        }
+        if (!pszEntry[i])
+            return i == strWanted.size();
+    }
+    return QString::fromUtf8(pszEntry).toUpper() == strWantedUpper;
+}
+
+// The entry of the folder whose name equals the component without regard to case (the
+// first one the listing yields), or the component itself when the folder holds no such
+// entry. The exact spelling wins when it exists, unless bExactMissing says it does not.
+std::string ResolveCase(const std::string& strFolder, const std::wstring& strComponent, bool bExactMissing)
+{
+    std::string strExact = ToUtf8(strComponent);
+    if (!bExactMissing && Exists(Join(strFolder, strExact)))
         return strExact;
     const std::unique_ptr<DIR, int (*)(DIR*)> pDir(::opendir(strFolder.empty() ? "." : strFolder.c_str()),
                                                    &::closedir);
     if (!pDir)
         return strExact;
+    const bool bAscii = IsAscii(strExact);
+    const QString strWantedUpper = QString::fromStdWString(strComponent).toUpper();
     while (const dirent* pEntry = ::readdir(pDir.get()))
     {
-        if (CompareNoCase(FromUtf8(pEntry->d_name), strComponent) == 0)
+        if (IsSameNameNoCase(pEntry->d_name, strExact, bAscii, strWantedUpper))
             return pEntry->d_name;
     }
     return strExact;
@@ -72,6 +110,7 @@ std::string DriveRoot()
 
 std::string MapPath(const std::wstring& strPath)
 {
+    const CMapPathTimer kTimer;
     std::string strRoot;
     size_t nStart = 0;
     if (strPath.size() >= 2 && IsDriveLetter(strPath[0]) && strPath[1] == L':')
@@ -104,15 +143,37 @@ std::string MapPath(const std::wstring& strPath)
         nPos = nEnd + 1;
     }
 
+    // The path as written, and where each component's name ends in it.
     std::string strResult = strRoot;
-    bool bResolving = true;
+    std::vector<size_t> kEnds;
+    kEnds.reserve(kComponents.size());
     for (const std::wstring& strComponent : kComponents)
     {
-        const std::string strName = bResolving ? ResolveCase(strResult, strComponent) : ToUtf8(strComponent);
+        strResult = Join(strResult, ToUtf8(strComponent));
+        kEnds.push_back(strResult.size());
+    }
+    if (kComponents.empty())
+        return strResult.empty() ? std::string(".") : strResult;
+    // Most paths exist as written, or all but their last component does.
+    if (Exists(strResult))
+        return strResult;
+
+    // Every prefix of an existing path exists, so the components up to the deepest
+    // existing prefix keep their spelling; from there each one is looked up in its
+    // folder's listing, until one is missing.
+    size_t nExisting = kComponents.size() - 1;
+    while (nExisting > 0 && !Exists(strResult.substr(0, kEnds[nExisting - 1])))
+        --nExisting;
+    strResult.resize(nExisting > 0 ? kEnds[nExisting - 1] : strRoot.size());
+    bool bResolving = true;
+    for (size_t i = nExisting; i < kComponents.size(); ++i)
+    {
+        const std::string strName =
+            bResolving ? ResolveCase(strResult, kComponents[i], i == nExisting) : ToUtf8(kComponents[i]);
         strResult = Join(strResult, strName);
         bResolving = bResolving && Exists(strResult);
     }
-    return strResult.empty() ? std::string(".") : strResult;
+    return strResult;
 }
 
 QString MapPathToQString(const std::wstring& strPath)
