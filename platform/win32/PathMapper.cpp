@@ -1,5 +1,6 @@
 #include "win32/PathMapper.h"
 
+#include "win32/FolderNameCache.h"
 #include "win32/MapPathClock.h"
 
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <memory>
+#include <string_view>
 #include <sys/stat.h>
 #include <vector>
 
@@ -37,6 +39,29 @@ std::string Join(const std::string& strFolder, const std::string& strName)
     if (strFolder.back() == '/')
         return strFolder + strName;
     return strFolder + "/" + strName;
+}
+
+// Appends ToUtf8 of one name of a path; a name of ASCII characters only, the common
+// case, is copied without the round trip through QString.
+void AppendName(std::string& strOut, std::wstring_view strName)
+{
+    for (const wchar_t ch : strName)
+    {
+        if (static_cast<uint32_t>(ch) >= 0x80)
+        {
+            strOut += ToUtf8(std::wstring(strName));
+            return;
+        }
+    }
+    for (const wchar_t ch : strName)
+        strOut += static_cast<char>(ch);
+}
+
+std::string NameToUtf8(std::wstring_view strName)
+{
+    std::string strResult;
+    AppendName(strResult, strName);
+    return strResult;
 }
 
 bool IsAscii(const std::string& strText)
@@ -72,26 +97,59 @@ bool IsSameNameNoCase(const char* pszEntry, const std::string& strWanted, bool b
     return QString::fromUtf8(pszEntry).toUpper() == strWantedUpper;
 }
 
+// Tells whether a name of a folder equals the component without regard to case.
+class CNameMatch
+{
+public:
+    explicit CNameMatch(std::wstring_view strComponent)
+        : m_strExact(NameToUtf8(strComponent)), m_bAscii(IsAscii(m_strExact)),
+          m_strUpper(QString::fromWCharArray(strComponent.data(), static_cast<int>(strComponent.size())).toUpper())
+    {
+    }
+
+    bool operator()(const char* pszName) const { return IsSameNameNoCase(pszName, m_strExact, m_bAscii, m_strUpper); }
+    const std::string& Exact() const { return m_strExact; }
+
+private:
+    std::string m_strExact;
+    bool m_bAscii;
+    QString m_strUpper;
+};
+
+// The answer from the folder's kept names (see FolderNameCache.h) for a component that
+// is missing from it in its exact spelling: with no entry of that name or one, the kept
+// names give it, whatever order the folder lists them in; with two or more the first one
+// listed is the answer, and nothing is answered here. False when nothing is answered.
+bool ResolveCaseFromKeptNames(const std::string& strFolder, const CNameMatch& kMatch, std::string& strName)
+{
+    std::vector<std::string> kMatches;
+    if (!FindFolderNames(strFolder, kMatch, kMatches) || kMatches.size() > 1)
+        return false;
+    strName = kMatches.empty() ? kMatch.Exact() : kMatches.front();
+    return true;
+}
+
 // The entry of the folder whose name equals the component without regard to case (the
 // first one the listing yields), or the component itself when the folder holds no such
 // entry. The exact spelling wins when it exists, unless bExactMissing says it does not.
-std::string ResolveCase(const std::string& strFolder, const std::wstring& strComponent, bool bExactMissing)
+std::string ResolveCase(const std::string& strFolder, std::wstring_view strComponent, bool bExactMissing)
 {
-    std::string strExact = ToUtf8(strComponent);
-    if (!bExactMissing && Exists(Join(strFolder, strExact)))
-        return strExact;
+    const CNameMatch kMatch(strComponent);
+    if (!bExactMissing && Exists(Join(strFolder, kMatch.Exact())))
+        return kMatch.Exact();
+    std::string strName;
+    if (ResolveCaseFromKeptNames(strFolder, kMatch, strName))
+        return strName;
     const std::unique_ptr<DIR, int (*)(DIR*)> pDir(::opendir(strFolder.empty() ? "." : strFolder.c_str()),
                                                    &::closedir);
     if (!pDir)
-        return strExact;
-    const bool bAscii = IsAscii(strExact);
-    const QString strWantedUpper = QString::fromStdWString(strComponent).toUpper();
+        return kMatch.Exact();
     while (const dirent* pEntry = ::readdir(pDir.get()))
     {
-        if (IsSameNameNoCase(pEntry->d_name, strExact, bAscii, strWantedUpper))
+        if (kMatch(pEntry->d_name))
             return pEntry->d_name;
     }
-    return strExact;
+    return kMatch.Exact();
 }
 
 } // namespace
@@ -123,14 +181,14 @@ std::string MapPath(const std::wstring& strPath)
         strRoot = "/";
     }
 
-    std::vector<std::wstring> kComponents;
+    std::vector<std::wstring_view> kComponents;
     size_t nPos = nStart;
     while (nPos <= strPath.size())
     {
         size_t nEnd = nPos;
         while (nEnd < strPath.size() && !IsSeparator(strPath[nEnd]))
             ++nEnd;
-        std::wstring strComponent = strPath.substr(nPos, nEnd - nPos);
+        const std::wstring_view strComponent = std::wstring_view(strPath).substr(nPos, nEnd - nPos);
         if (strComponent == L"..")
         {
             if (!kComponents.empty())
@@ -138,18 +196,21 @@ std::string MapPath(const std::wstring& strPath)
         }
         else if (!strComponent.empty() && strComponent != L".")
         {
-            kComponents.push_back(std::move(strComponent));
+            kComponents.push_back(strComponent);
         }
         nPos = nEnd + 1;
     }
 
     // The path as written, and where each component's name ends in it.
     std::string strResult = strRoot;
+    strResult.reserve(strRoot.size() + strPath.size() + 1);
     std::vector<size_t> kEnds;
     kEnds.reserve(kComponents.size());
-    for (const std::wstring& strComponent : kComponents)
+    for (const std::wstring_view strComponent : kComponents)
     {
-        strResult = Join(strResult, ToUtf8(strComponent));
+        if (!strResult.empty() && strResult.back() != '/')
+            strResult += '/';
+        AppendName(strResult, strComponent);
         kEnds.push_back(strResult.size());
     }
     if (kComponents.empty())
@@ -158,9 +219,17 @@ std::string MapPath(const std::wstring& strPath)
     if (Exists(strResult))
         return strResult;
 
+    // The usual miss, a new name in a folder that exists: the folder's kept names answer
+    // (finding them means the folder exists).
+    const size_t nLast = kComponents.size() - 1;
+    const std::string strParent = strResult.substr(0, nLast > 0 ? kEnds[nLast - 1] : strRoot.size());
+    std::string strName;
+    if (ResolveCaseFromKeptNames(strParent, CNameMatch(kComponents[nLast]), strName))
+        return Join(strParent, strName);
+
     // Every prefix of an existing path exists, so the components up to the deepest
     // existing prefix keep their spelling; from there each one is looked up in its
-    // folder's listing, until one is missing.
+    // folder's listing, until one is missing (which the last one needs not be tested for).
     size_t nExisting = kComponents.size() - 1;
     while (nExisting > 0 && !Exists(strResult.substr(0, kEnds[nExisting - 1])))
         --nExisting;
@@ -169,9 +238,9 @@ std::string MapPath(const std::wstring& strPath)
     for (size_t i = nExisting; i < kComponents.size(); ++i)
     {
         const std::string strName =
-            bResolving ? ResolveCase(strResult, kComponents[i], i == nExisting) : ToUtf8(kComponents[i]);
+            bResolving ? ResolveCase(strResult, kComponents[i], i == nExisting) : NameToUtf8(kComponents[i]);
         strResult = Join(strResult, strName);
-        bResolving = bResolving && Exists(strResult);
+        bResolving = bResolving && i + 1 < kComponents.size() && Exists(strResult);
     }
     return strResult;
 }

@@ -4,6 +4,10 @@
 #include "win32/PathMapper.h"
 #include "win32/Wildcard.h"
 
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -102,6 +106,73 @@ TEST_F(PathMapperTest, MixedCasePathsThatExistOnlyPartly)
         SCOPED_TRACE(kCase.pszName);
         EXPECT_EQ(win32::MapPath(kCase.strPath), kCase.strExpected);
     }
+}
+
+// The mapper keeps the names of the folders it looked names up in; changes made behind its
+// back (here on the native paths) are seen by the next lookup.
+TEST_F(PathMapperTest, KeptFolderNamesFollowEveryChange)
+{
+    MakeFolder(L"C:\\Kept");
+    const std::string strC = win32::DriveRoot() + "/C";
+    const auto Touch = [](const std::string& strNative) {
+        QFile kFile(QString::fromStdString(strNative));
+        ASSERT_TRUE(kFile.open(QIODevice::WriteOnly));
+    };
+    EXPECT_EQ(win32::MapPath(L"C:\\Kept\\new.txt"), strC + "/Kept/new.txt");
+
+    Touch(strC + "/Kept/NEW.TXT");
+    EXPECT_EQ(win32::MapPath(L"C:\\Kept\\new.txt"), strC + "/Kept/NEW.TXT") << "made";
+    ASSERT_EQ(::rename((strC + "/Kept/NEW.TXT").c_str(), (strC + "/Kept/Other.txt").c_str()), 0);
+    EXPECT_EQ(win32::MapPath(L"C:\\Kept\\new.txt"), strC + "/Kept/new.txt") << "renamed away";
+    EXPECT_EQ(win32::MapPath(L"C:\\Kept\\OTHER.TXT"), strC + "/Kept/Other.txt") << "renamed to";
+    ASSERT_EQ(::unlink((strC + "/Kept/Other.txt").c_str()), 0);
+    EXPECT_EQ(win32::MapPath(L"C:\\Kept\\other.txt"), strC + "/Kept/other.txt") << "deleted";
+
+    ASSERT_EQ(::rename((strC + "/Kept").c_str(), (strC + "/Old").c_str()), 0);
+    ASSERT_EQ(::mkdir((strC + "/Kept").c_str(), 0755), 0);
+    Touch(strC + "/Kept/X.txt");
+    EXPECT_EQ(win32::MapPath(L"C:\\Kept\\x.TXT"), strC + "/Kept/X.txt") << "another folder under the name";
+    Touch(strC + "/Old/Y.txt");
+    EXPECT_EQ(win32::MapPath(L"C:\\Old\\y.txt"), strC + "/Old/Y.txt") << "the folder moved away";
+
+    ASSERT_EQ(::unlink((strC + "/Kept/X.txt").c_str()), 0);
+    ASSERT_EQ(::rmdir((strC + "/Kept").c_str()), 0);
+    ASSERT_EQ(::mkdir((strC + "/Kept").c_str(), 0755), 0);
+    Touch(strC + "/Kept/Z.txt");
+    EXPECT_EQ(win32::MapPath(L"C:\\Kept\\z.txt"), strC + "/Kept/Z.txt") << "removed and made again";
+    EXPECT_EQ(win32::MapPath(L"C:\\Kept\\x.txt"), strC + "/Kept/x.txt");
+
+    // Through a link that comes to name another folder.
+    ASSERT_EQ(::symlink((strC + "/Old").c_str(), (strC + "/Link").c_str()), 0);
+    EXPECT_EQ(win32::MapPath(L"C:\\Link\\z.txt"), strC + "/Link/z.txt");
+    ASSERT_EQ(::unlink((strC + "/Link").c_str()), 0);
+    ASSERT_EQ(::symlink((strC + "/Kept").c_str(), (strC + "/Link").c_str()), 0);
+    EXPECT_EQ(win32::MapPath(L"C:\\Link\\z.txt"), strC + "/Link/Z.txt");
+
+    // Two names that differ only in case, neither spelled as asked: the one the folder
+    // lists first.
+    Touch(strC + "/Kept/abc");
+    Touch(strC + "/Kept/ABC");
+    std::string strFirst;
+    {
+        const std::unique_ptr<DIR, int (*)(DIR*)> pDir(::opendir((strC + "/Kept").c_str()), &::closedir);
+        ASSERT_TRUE(pDir);
+        while (const dirent* pEntry = ::readdir(pDir.get()))
+            if (strFirst.empty() && (std::string(pEntry->d_name) == "abc" || std::string(pEntry->d_name) == "ABC"))
+                strFirst = pEntry->d_name;
+    }
+    EXPECT_EQ(win32::MapPath(L"C:\\Kept\\Abc"), strC + "/Kept/" + strFirst);
+
+    // More folders than are kept at once: the first one's changes are still seen.
+    for (int i = 0; i < 300; ++i)
+    {
+        ASSERT_EQ(::mkdir((strC + "/F" + std::to_string(i)).c_str(), 0755), 0);
+        EXPECT_EQ(win32::MapPath(L"C:\\F" + std::to_wstring(i) + L"\\a"), strC + "/F" + std::to_string(i) + "/a");
+    }
+    Touch(strC + "/F0/A");
+    Touch(strC + "/F299/A");
+    EXPECT_EQ(win32::MapPath(L"C:\\F0\\a"), strC + "/F0/A");
+    EXPECT_EQ(win32::MapPath(L"C:\\F299\\a"), strC + "/F299/A");
 }
 
 TEST(DriveRootSetting, DefaultsUnderTheUsersDataFolder)

@@ -1,0 +1,204 @@
+#include "win32/FolderNameCache.h"
+
+#include <cstdint>
+#include <climits>
+#include <dirent.h>
+#include <linux/magic.h>
+#include <memory>
+#include <mutex>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace win32 {
+
+namespace {
+
+// The changes of a folder's names, and the folder itself going away.
+constexpr uint32_t kWatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
+                                IN_MOVE_SELF | IN_UNMOUNT | IN_ONLYDIR;
+constexpr size_t kMaxFolders = 256;
+constexpr size_t kLargestNotice = sizeof(inotify_event) + NAME_MAX + 1;
+
+bool IsLocalFileSystem(int nFolder)
+{
+    struct statfs kInfo;
+    if (::fstatfs(nFolder, &kInfo) != 0)
+        return false;
+    switch (static_cast<unsigned long>(kInfo.f_type))
+    {
+    case EXT4_SUPER_MAGIC: // also ext2 and ext3
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+class CFolderNameCache
+{
+public:
+    CFolderNameCache() : m_nNotices(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_nOwner(::getpid()) {}
+
+    bool Find(const std::string& strFolder, const std::function<bool(const char*)>& fnMatch,
+              std::vector<std::string>& kMatches)
+    {
+        kMatches.clear();
+        const std::lock_guard<std::mutex> kLock(m_kMutex);
+        // A child forked without a new program shares the notices with its parent; reading
+        // them would take them from the parent.
+        if (m_nNotices < 0 || ::getpid() != m_nOwner)
+            return false;
+        ApplyNotices();
+        const char* pszFolder = strFolder.empty() ? "." : strFolder.c_str();
+        struct stat st;
+        if (::stat(pszFolder, &st) != 0)
+            return false;
+        const auto it = m_kFolders.find(strFolder);
+        const CFolder* pFolder = it != m_kFolders.end() && it->second.nDevice == st.st_dev &&
+                                         it->second.nInode == st.st_ino
+                                     ? &it->second
+                                     : Keep(strFolder, pszFolder, st);
+        if (!pFolder)
+            return false;
+        for (const std::string& strName : pFolder->kNames)
+        {
+            if (fnMatch(strName.c_str()))
+            {
+                kMatches.push_back(strName);
+                if (kMatches.size() == 2)
+                    break;
+            }
+        }
+        return true;
+    }
+
+private:
+    struct CFolder
+    {
+        dev_t nDevice;
+        ino_t nInode;
+        int nWatch;
+        std::unordered_set<std::string> kNames;
+    };
+
+    // Watches and lists the folder, which stat described. Null when it cannot be kept.
+    const CFolder* Keep(const std::string& strFolder, const char* pszFolder, const struct stat& st)
+    {
+        Forget(strFolder);
+        if (m_kFolders.size() >= kMaxFolders)
+            ForgetAll();
+        // Watched before it is listed, so that no change falls between the two; a change
+        // the listing already holds is applied again without harm.
+        const int nWatch = ::inotify_add_watch(m_nNotices, pszFolder, kWatchMask);
+        if (nWatch < 0)
+            return nullptr;
+        CFolder kFolder{st.st_dev, st.st_ino, nWatch, {}};
+        const std::unique_ptr<DIR, int (*)(DIR*)> pDir(::opendir(pszFolder), &::closedir);
+        struct stat stListed;
+        if (!pDir || ::fstat(::dirfd(pDir.get()), &stListed) != 0 || stListed.st_dev != st.st_dev ||
+            stListed.st_ino != st.st_ino || !IsLocalFileSystem(::dirfd(pDir.get())))
+        {
+            Unwatch(nWatch);
+            return nullptr;
+        }
+        while (const dirent* pEntry = ::readdir(pDir.get()))
+            kFolder.kNames.insert(pEntry->d_name);
+        return &m_kFolders.insert_or_assign(strFolder, std::move(kFolder)).first->second;
+    }
+
+    // Applies every change reported so far to the kept names. A read that leaves room for
+    // the largest notice has emptied the queue.
+    void ApplyNotices()
+    {
+        alignas(inotify_event) char acBuffer[16384];
+        for (ssize_t nRead = sizeof(acBuffer); sizeof(acBuffer) - static_cast<size_t>(nRead) < kLargestNotice;)
+        {
+            nRead = ::read(m_nNotices, acBuffer, sizeof(acBuffer));
+            if (nRead <= 0)
+                return;
+            for (ssize_t nAt = 0; nAt < nRead;)
+            {
+                const auto* pEvent = reinterpret_cast<const inotify_event*>(acBuffer + nAt);
+                Apply(*pEvent);
+                nAt += static_cast<ssize_t>(sizeof(inotify_event) + pEvent->len);
+            }
+        }
+    }
+
+    void Apply(const inotify_event& kEvent)
+    {
+        if (kEvent.mask & IN_Q_OVERFLOW)
+        {
+            ForgetAll();
+            return;
+        }
+        for (auto it = m_kFolders.begin(); it != m_kFolders.end();)
+        {
+            CFolder& kFolder = it->second;
+            if (kFolder.nWatch != kEvent.wd)
+            {
+                ++it;
+                continue;
+            }
+            if (kEvent.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED))
+            {
+                it = m_kFolders.erase(it);
+                continue;
+            }
+            if (kEvent.len > 0 && (kEvent.mask & (IN_CREATE | IN_MOVED_TO)))
+                kFolder.kNames.insert(kEvent.name);
+            else if (kEvent.len > 0 && (kEvent.mask & (IN_DELETE | IN_MOVED_FROM)))
+                kFolder.kNames.erase(kEvent.name);
+            ++it;
+        }
+    }
+
+    void Forget(const std::string& strFolder)
+    {
+        const auto it = m_kFolders.find(strFolder);
+        if (it == m_kFolders.end())
+            return;
+        const int nWatch = it->second.nWatch;
+        m_kFolders.erase(it);
+        Unwatch(nWatch);
+    }
+
+    void ForgetAll()
+    {
+        for (const auto& kFolder : m_kFolders)
+            ::inotify_rm_watch(m_nNotices, kFolder.second.nWatch);
+        m_kFolders.clear();
+    }
+
+    // Ends the watch unless another kept path names the same folder, which shares it.
+    void Unwatch(int nWatch)
+    {
+        for (const auto& kFolder : m_kFolders)
+            if (kFolder.second.nWatch == nWatch)
+                return;
+        ::inotify_rm_watch(m_nNotices, nWatch);
+    }
+
+    std::mutex m_kMutex;
+    const int m_nNotices;
+    const pid_t m_nOwner;
+    std::unordered_map<std::string, CFolder> m_kFolders;
+};
+
+} // namespace
+
+bool FindFolderNames(const std::string& strFolder, const std::function<bool(const char*)>& fnMatch,
+                     std::vector<std::string>& kMatches)
+{
+    // Never destroyed, so that the path mapper works while the process ends too.
+    static CFolderNameCache* const s_pCache = new CFolderNameCache();
+    return s_pCache->Find(strFolder, fnMatch, kMatches);
+}
+
+} // namespace win32
