@@ -75,6 +75,9 @@ public:
                 m_kNodes.push_back(std::move(spNode));
             }
         }
+        // The level lists are built from the finished scene, as a caller collects them;
+        // list cells made between the nodes would scatter each level's list over the
+        // whole scene's memory.
         for (int n = 0; n < kNodeCount; ++n)
             m_kLevels[n / nPerLevel].push_back(static_cast<KT::CSpatial*>(m_kNodes[static_cast<size_t>(n)].get()));
     }
