@@ -21,6 +21,8 @@ namespace {
 constexpr uint32_t kWatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
                                 IN_MOVE_SELF | IN_UNMOUNT | IN_ONLYDIR;
 constexpr size_t kMaxFolders = 256;
+// A folder with more names than this is listed on every lookup instead.
+constexpr size_t kMaxNames = 65536;
 constexpr size_t kLargestNotice = sizeof(inotify_event) + NAME_MAX + 1;
 
 bool IsLocalFileSystem(int nFolder)
@@ -108,7 +110,14 @@ private:
             return nullptr;
         }
         while (const dirent* pEntry = ::readdir(pDir.get()))
+        {
+            if (kFolder.kNames.size() == kMaxNames)
+            {
+                Unwatch(nWatch);
+                return nullptr;
+            }
             kFolder.kNames.insert(pEntry->d_name);
+        }
         return &m_kFolders.insert_or_assign(strFolder, std::move(kFolder)).first->second;
     }
 

@@ -10,13 +10,16 @@
 // applies the changes reported so far, so it sees every change that ended before it began,
 // whoever made it. Only folders of local file systems are kept (ext4, XFS, Btrfs, tmpfs),
 // where every change is reported; the lookup checks that the path still names the kept
-// folder. Safe to call from several threads at once.
+// folder. At most 256 folders of at most 65,536 names each are kept. Safe to call from
+// several threads at once; a process forked from the one that kept the names (without
+// starting a new program) lists folders itself.
 namespace win32 {
 
 // The names in the folder (the native path, "" for the working folder) for which fnMatch
 // answers true, at most two of them, into kMatches (emptied first). false when the folder's
 // names are not known here (no change notices on this machine, a folder that cannot be
-// listed or watched, another kind of file system); the caller then lists the folder itself.
+// listed or watched, another kind of file system, too many names); the caller then lists
+// the folder itself.
 // The names come in no particular order.
 bool FindFolderNames(const std::string& strFolder, const std::function<bool(const char*)>& fnMatch,
                      std::vector<std::string>& kMatches);
