@@ -1,11 +1,14 @@
 #include "win32/FolderNameCache.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <atomic>
 #include <climits>
+#include <cstdint>
 #include <dirent.h>
 #include <linux/magic.h>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -42,19 +45,116 @@ bool IsLocalFileSystem(int nFolder)
     }
 }
 
+char AsciiUpper(char ch)
+{
+    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
+// The upper-case form of a name of ASCII characters only, else "".
+std::string AsciiUpperKey(const char* pszName)
+{
+    std::string strKey;
+    for (; *pszName; ++pszName)
+    {
+        if (static_cast<unsigned char>(*pszName) >= 0x80)
+            return std::string();
+        strKey += AsciiUpper(*pszName);
+    }
+    return strKey;
+}
+
+// A folder's names: those of ASCII characters only by their upper-case form (two such
+// names are equal without regard to case exactly when those forms are), and the others.
+class CFolderNames
+{
+public:
+    size_t Size() const { return m_nSize; }
+
+    void Insert(const char* pszName)
+    {
+        const std::string strKey = AsciiUpperKey(pszName);
+        if (strKey.empty())
+        {
+            m_nSize += m_kOthers.insert(pszName).second ? 1 : 0;
+            return;
+        }
+        std::vector<std::string>& kNames = m_kAscii[strKey];
+        if (std::find(kNames.begin(), kNames.end(), pszName) == kNames.end())
+        {
+            kNames.emplace_back(pszName);
+            ++m_nSize;
+        }
+    }
+
+    void Erase(const char* pszName)
+    {
+        const std::string strKey = AsciiUpperKey(pszName);
+        if (strKey.empty())
+        {
+            m_nSize -= m_kOthers.erase(pszName);
+            return;
+        }
+        const auto it = m_kAscii.find(strKey);
+        if (it == m_kAscii.end())
+            return;
+        const auto itName = std::find(it->second.begin(), it->second.end(), pszName);
+        if (itName == it->second.end())
+            return;
+        it->second.erase(itName);
+        --m_nSize;
+        if (it->second.empty())
+            m_kAscii.erase(it);
+    }
+
+    // The names for which fnMatch answers true, at most two, into kMatches. With the key
+    // of the wanted name (see AsciiUpperKey) only the ASCII names of that key are asked.
+    void Find(const std::string& strWantedKey, const std::function<bool(const char*)>& fnMatch,
+              std::vector<std::string>& kMatches) const
+    {
+        const auto Ask = [&](const std::string& strName) {
+            if (kMatches.size() < 2 && fnMatch(strName.c_str()))
+                kMatches.push_back(strName);
+        };
+        if (strWantedKey.empty())
+        {
+            for (const auto& kNames : m_kAscii)
+                for (const std::string& strName : kNames.second)
+                    Ask(strName);
+        }
+        else if (const auto it = m_kAscii.find(strWantedKey); it != m_kAscii.end())
+        {
+            for (const std::string& strName : it->second)
+                Ask(strName);
+        }
+        for (const std::string& strName : m_kOthers)
+            Ask(strName);
+    }
+
+private:
+    std::unordered_map<std::string, std::vector<std::string>> m_kAscii;
+    std::unordered_set<std::string> m_kOthers;
+    size_t m_nSize = 0;
+};
+
+// Set in a child forked from this process.
+std::atomic<bool> g_bForkedChild{false};
+
 class CFolderNameCache
 {
 public:
-    CFolderNameCache() : m_nNotices(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_nOwner(::getpid()) {}
+    CFolderNameCache() : m_nNotices(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        ::pthread_atfork(nullptr, nullptr, [] { g_bForkedChild = true; });
+    }
 
-    bool Find(const std::string& strFolder, const std::function<bool(const char*)>& fnMatch,
-              std::vector<std::string>& kMatches)
+    bool Find(const std::string& strFolder, const char* pszWanted, const std::function<bool(const char*)>& fnMatch,
+              std::vector<std::string>& kMatches, bool bKeptOnly)
     {
         kMatches.clear();
         const std::lock_guard<std::mutex> kLock(m_kMutex);
         // A child forked without a new program shares the notices with its parent; reading
         // them would take them from the parent.
-        if (m_nNotices < 0 || ::getpid() != m_nOwner)
+        if (m_nNotices < 0 || g_bForkedChild || (bKeptOnly && m_kFolders.count(strFolder) == 0))
             return false;
         ApplyNotices();
         const char* pszFolder = strFolder.empty() ? "." : strFolder.c_str();
@@ -62,21 +162,12 @@ public:
         if (::stat(pszFolder, &st) != 0)
             return false;
         const auto it = m_kFolders.find(strFolder);
-        const CFolder* pFolder = it != m_kFolders.end() && it->second.nDevice == st.st_dev &&
-                                         it->second.nInode == st.st_ino
-                                     ? &it->second
-                                     : Keep(strFolder, pszFolder, st);
+        const bool bKept =
+            it != m_kFolders.end() && it->second.nDevice == st.st_dev && it->second.nInode == st.st_ino;
+        const CFolder* pFolder = bKept ? &it->second : bKeptOnly ? nullptr : Keep(strFolder, pszFolder, st);
         if (!pFolder)
             return false;
-        for (const std::string& strName : pFolder->kNames)
-        {
-            if (fnMatch(strName.c_str()))
-            {
-                kMatches.push_back(strName);
-                if (kMatches.size() == 2)
-                    break;
-            }
-        }
+        pFolder->kNames.Find(AsciiUpperKey(pszWanted), fnMatch, kMatches);
         return true;
     }
 
@@ -86,7 +177,7 @@ private:
         dev_t nDevice;
         ino_t nInode;
         int nWatch;
-        std::unordered_set<std::string> kNames;
+        CFolderNames kNames;
     };
 
     // Watches and lists the folder, which stat described. Null when it cannot be kept.
@@ -111,12 +202,12 @@ private:
         }
         while (const dirent* pEntry = ::readdir(pDir.get()))
         {
-            if (kFolder.kNames.size() == kMaxNames)
+            if (kFolder.kNames.Size() == kMaxNames)
             {
                 Unwatch(nWatch);
                 return nullptr;
             }
-            kFolder.kNames.insert(pEntry->d_name);
+            kFolder.kNames.Insert(pEntry->d_name);
         }
         return &m_kFolders.insert_or_assign(strFolder, std::move(kFolder)).first->second;
     }
@@ -161,9 +252,9 @@ private:
                 continue;
             }
             if (kEvent.len > 0 && (kEvent.mask & (IN_CREATE | IN_MOVED_TO)))
-                kFolder.kNames.insert(kEvent.name);
+                kFolder.kNames.Insert(kEvent.name);
             else if (kEvent.len > 0 && (kEvent.mask & (IN_DELETE | IN_MOVED_FROM)))
-                kFolder.kNames.erase(kEvent.name);
+                kFolder.kNames.Erase(kEvent.name);
             ++it;
         }
     }
@@ -196,18 +287,18 @@ private:
 
     std::mutex m_kMutex;
     const int m_nNotices;
-    const pid_t m_nOwner;
     std::unordered_map<std::string, CFolder> m_kFolders;
 };
 
 } // namespace
 
-bool FindFolderNames(const std::string& strFolder, const std::function<bool(const char*)>& fnMatch,
-                     std::vector<std::string>& kMatches)
+bool FindFolderNames(const std::string& strFolder, const std::string& strWanted,
+                     const std::function<bool(const char*)>& fnMatch, std::vector<std::string>& kMatches,
+                     bool bKeptOnly)
 {
     // Never destroyed, so that the path mapper works while the process ends too.
     static CFolderNameCache* const s_pCache = new CFolderNameCache();
-    return s_pCache->Find(strFolder, fnMatch, kMatches);
+    return s_pCache->Find(strFolder, strWanted.c_str(), fnMatch, kMatches, bKeptOnly);
 }
 
 } // namespace win32

@@ -16,12 +16,15 @@
 namespace win32 {
 
 // The names in the folder (the native path, "" for the working folder) for which fnMatch
-// answers true, at most two of them, into kMatches (emptied first). false when the folder's
+// answers true, at most two of them, into kMatches (emptied first). fnMatch must answer
+// true only for names equal to strWanted without regard to case (QString's upper case),
+// which lets a name of ASCII characters only be looked up by its upper-case form. false when the folder's
 // names are not known here (no change notices on this machine, a folder that cannot be
-// listed or watched, another kind of file system, too many names); the caller then lists
-// the folder itself.
-// The names come in no particular order.
-bool FindFolderNames(const std::string& strFolder, const std::function<bool(const char*)>& fnMatch,
-                     std::vector<std::string>& kMatches);
+// listed or watched, another kind of file system, too many names, or, with bKeptOnly, a
+// folder whose names are not kept yet, which costs no access to the file system); the
+// caller then lists the folder itself. The names come in no particular order.
+bool FindFolderNames(const std::string& strFolder, const std::string& strWanted,
+                     const std::function<bool(const char*)>& fnMatch, std::vector<std::string>& kMatches,
+                     bool bKeptOnly);
 
 } // namespace win32

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <vector>
@@ -77,53 +78,56 @@ char AsciiUpper(char ch)
     return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
 }
 
-// Whether the entry's name equals the wanted name without regard to case, as
+// Tells whether a name of a folder equals the component without regard to case, as
 // CompareNoCase tells. Two names of ASCII characters only, the common case, are compared
 // without converting them.
-bool IsSameNameNoCase(const char* pszEntry, const std::string& strWanted, bool bWantedAscii,
-                      const QString& strWantedUpper)
-{
-    if (bWantedAscii)
-    {
-        size_t i = 0;
-        for (; pszEntry[i] && static_cast<unsigned char>(pszEntry[i]) < 0x80; ++i)
-        {
-            if (i == strWanted.size() || AsciiUpper(pszEntry[i]) != AsciiUpper(strWanted[i]))
-                return false;
-        }
-        if (!pszEntry[i])
-            return i == strWanted.size();
-    }
-    return QString::fromUtf8(pszEntry).toUpper() == strWantedUpper;
-}
-
-// Tells whether a name of a folder equals the component without regard to case.
 class CNameMatch
 {
 public:
     explicit CNameMatch(std::wstring_view strComponent)
-        : m_strExact(NameToUtf8(strComponent)), m_bAscii(IsAscii(m_strExact)),
-          m_strUpper(QString::fromWCharArray(strComponent.data(), static_cast<int>(strComponent.size())).toUpper())
+        : m_strComponent(strComponent), m_strExact(NameToUtf8(strComponent)), m_bAscii(IsAscii(m_strExact))
     {
     }
 
-    bool operator()(const char* pszName) const { return IsSameNameNoCase(pszName, m_strExact, m_bAscii, m_strUpper); }
+    bool operator()(const char* pszName) const
+    {
+        if (m_bAscii)
+        {
+            size_t i = 0;
+            for (; pszName[i] && static_cast<unsigned char>(pszName[i]) < 0x80; ++i)
+            {
+                if (i == m_strExact.size() || AsciiUpper(pszName[i]) != AsciiUpper(m_strExact[i]))
+                    return false;
+            }
+            if (!pszName[i])
+                return i == m_strExact.size();
+        }
+        if (!m_strUpper)
+            m_strUpper =
+                QString::fromWCharArray(m_strComponent.data(), static_cast<int>(m_strComponent.size())).toUpper();
+        return QString::fromUtf8(pszName).toUpper() == *m_strUpper;
+    }
+
     const std::string& Exact() const { return m_strExact; }
 
 private:
+    std::wstring_view m_strComponent;
     std::string m_strExact;
     bool m_bAscii;
-    QString m_strUpper;
+    mutable std::optional<QString> m_strUpper; // made on first need
 };
 
-// The answer from the folder's kept names (see FolderNameCache.h) for a component that
-// is missing from it in its exact spelling: with no entry of that name or one, the kept
-// names give it, whatever order the folder lists them in; with two or more the first one
-// listed is the answer, and nothing is answered here. False when nothing is answered.
-bool ResolveCaseFromKeptNames(const std::string& strFolder, const CNameMatch& kMatch, std::string& strName)
+// The answer from the folder's kept names (see FolderNameCache.h) for the last component
+// of a path in that folder: with no entry of that name (the component as written) or one
+// (that entry, also when it is the component as written), whatever order the folder lists
+// its names in. With two or more nothing is answered here (the one written wins when it
+// exists, else the first one the folder lists). False when nothing is answered; with
+// bKeptOnly also when the folder's names are not kept yet.
+bool ResolveCaseFromKeptNames(const std::string& strFolder, const CNameMatch& kMatch, bool bKeptOnly,
+                              std::string& strName)
 {
     std::vector<std::string> kMatches;
-    if (!FindFolderNames(strFolder, kMatch, kMatches) || kMatches.size() > 1)
+    if (!FindFolderNames(strFolder, kMatch.Exact(), kMatch, kMatches, bKeptOnly) || kMatches.size() > 1)
         return false;
     strName = kMatches.empty() ? kMatch.Exact() : kMatches.front();
     return true;
@@ -138,7 +142,7 @@ std::string ResolveCase(const std::string& strFolder, std::wstring_view strCompo
     if (!bExactMissing && Exists(Join(strFolder, kMatch.Exact())))
         return kMatch.Exact();
     std::string strName;
-    if (ResolveCaseFromKeptNames(strFolder, kMatch, strName))
+    if (ResolveCaseFromKeptNames(strFolder, kMatch, false, strName))
         return strName;
     const std::unique_ptr<DIR, int (*)(DIR*)> pDir(::opendir(strFolder.empty() ? "." : strFolder.c_str()),
                                                    &::closedir);
@@ -215,16 +219,20 @@ std::string MapPath(const std::wstring& strPath)
     }
     if (kComponents.empty())
         return strResult.empty() ? std::string(".") : strResult;
-    // Most paths exist as written, or all but their last component does.
-    if (Exists(strResult))
-        return strResult;
-
-    // The usual miss, a new name in a folder that exists: the folder's kept names answer
-    // (finding them means the folder exists).
     const size_t nLast = kComponents.size() - 1;
     const std::string strParent = strResult.substr(0, nLast > 0 ? kEnds[nLast - 1] : strRoot.size());
+    const CNameMatch kLastMatch(kComponents[nLast]);
     std::string strName;
-    if (ResolveCaseFromKeptNames(strParent, CNameMatch(kComponents[nLast]), strName))
+    // A name in a folder whose names are kept is answered from them, at the cost of
+    // checking the folder; walking the whole path is slow for a new name.
+    if (ResolveCaseFromKeptNames(strParent, kLastMatch, true, strName))
+        return Join(strParent, strName);
+    // Most paths exist as written.
+    if (Exists(strResult))
+        return strResult;
+    // The usual miss, a new name in a folder that exists: the folder's names answer
+    // (finding them means the folder exists), and are kept from now on.
+    if (ResolveCaseFromKeptNames(strParent, kLastMatch, false, strName))
         return Join(strParent, strName);
 
     // Every prefix of an existing path exists, so the components up to the deepest

@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -162,6 +163,26 @@ TEST_F(PathMapperTest, KeptFolderNamesFollowEveryChange)
                 strFirst = pEntry->d_name;
     }
     EXPECT_EQ(win32::MapPath(L"C:\\Kept\\Abc"), strC + "/Kept/" + strFirst);
+
+    // Names beyond ASCII, asked for and found: "ſ" is "S" in upper case.
+    Touch(strC + "/Kept/\xc3\xa9t\xc3\xa9.txt");
+    Touch(strC + "/Kept/\xc5\xbfx.txt");
+    EXPECT_EQ(win32::MapPath(L"C:\\Kept\\\u00c9T\u00c9.TXT"), strC + "/Kept/\xc3\xa9t\xc3\xa9.txt");
+    EXPECT_EQ(win32::MapPath(L"C:\\Kept\\SX.TXT"), strC + "/Kept/\xc5\xbfx.txt");
+    EXPECT_EQ(win32::MapPath(L"C:\\Kept\\Z.TXT"), strC + "/Kept/Z.txt");
+    EXPECT_EQ(win32::MapPath(L"C:\\Kept\\Z.txt"), strC + "/Kept/Z.txt");
+
+    // A child forked without a new program answers the same and leaves the notices of
+    // a change to this process.
+    Touch(strC + "/Kept/Q.txt");
+    const pid_t nChild = ::fork();
+    ASSERT_GE(nChild, 0);
+    if (nChild == 0)
+        ::_exit(win32::MapPath(L"C:\\Kept\\q.txt") == strC + "/Kept/Q.txt" ? 0 : 1);
+    int nStatus = 0;
+    ASSERT_EQ(::waitpid(nChild, &nStatus, 0), nChild);
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+    EXPECT_EQ(win32::MapPath(L"C:\\Kept\\q.txt"), strC + "/Kept/Q.txt");
 
     // More folders than are kept at once: the first one's changes are still seen.
     for (int i = 0; i < 300; ++i)
