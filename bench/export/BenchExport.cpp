@@ -14,6 +14,7 @@
 #include "host/TexturedProp.h"
 #include "zbrush/ZBrushFixture.h"
 
+#include "win32/MapPathClock.h"
 #include "win32/PathMapper.h"
 #include "win32/Process.h"
 #include "win32/RegistryStore.h"
@@ -139,7 +140,13 @@ int main(int argc, char** argv)
     QApplication kApp(argc, argv);
     benchmark::Initialize(&argc, argv);
     g_pScene = std::make_unique<CExportScene>();
+    // The path mapper's time, measured inside the same runs; see the line printed below.
+    win32::ResetMapPathMeasure();
+    win32::SetMapPathMeasuring(true);
+    const auto kBenchStart = std::chrono::steady_clock::now();
     benchmark::RunSpecifiedBenchmarks();
+    const double dBenchSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kBenchStart).count();
+    win32::SetMapPathMeasuring(false);
     benchmark::Shutdown();
     g_pScene.reset();
     if (g_dRunSeconds > 0.0) {
@@ -147,6 +154,14 @@ int main(int argc, char** argv)
         std::printf("export run of %d textured props: host file writing %.1f %% of the run, the plug-in and the rest "
                     "of the host %.1f %% (ratio host writing : whole run = 1 : %.2f)\n",
                     kProps, 100.0 * dShare, 100.0 * (1.0 - dShare), dShare > 0.0 ? 1.0 / dShare : 0.0);
+    }
+    // The path mapper's share, over the whole benchmark (the timed runs and what the
+    // benchmark does between them alike).
+    if (dBenchSeconds > 0.0) {
+        const double dMapPath = static_cast<double>(win32::MapPathNanoseconds()) * 1e-9;
+        std::printf("path mapper (win32::MapPath): %llu calls, %.1f ms, %.1f %% of the benchmark's %.1f ms\n",
+                    static_cast<unsigned long long>(win32::MapPathCalls()), 1e3 * dMapPath,
+                    100.0 * dMapPath / dBenchSeconds, 1e3 * dBenchSeconds);
     }
     return 0;
 }
