@@ -140,7 +140,8 @@ TEST_F(SystemIsaLevelTest, EntryPointsRunTheVariantOfTheLevel)
             if (expected.rounding != other.rounding)
             {
                 EXPECT_FALSE(SameBits(viaEntry.normalized, viaOther.normalized)) << "normalised as " << IsaName(other);
-                EXPECT_FALSE(SameBits(viaEntry.faceNormals, viaOther.faceNormals)) << "face normals as " << IsaName(other);
+                EXPECT_FALSE(SameBits(viaEntry.faceNormals, viaOther.faceNormals))
+                    << "face normals as " << IsaName(other);
             }
         }
     }
