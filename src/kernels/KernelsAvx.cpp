@@ -96,43 +96,36 @@ struct Avx
         return _mm_insert_ps(xy, _mm_load_ss(p + 2), 0x20);
     }
 
-    // Lanes j and j + 4 share a register, then unpacks and shuffles transpose the four
-    // registers into x, y and z.
-    static KERNEL_INLINE void LoadLanes(const float* positions, Triangles t, int corner, int active, Float& x,
-                                         Float& y, Float& z)
-    {
-        Float q[4];
-        for (int j = 0; j < 4; ++j)
-            q[j] = _mm256_insertf128_ps(_mm256_castps128_ps256(LoadPoint(positions, t, corner, active, j)),
-                                        LoadPoint(positions, t, corner, active, j + 4), 1);
-        const Float xy01 = _mm256_unpacklo_ps(q[0], q[1]);
-        const Float zw01 = _mm256_unpackhi_ps(q[0], q[1]);
-        const Float xy23 = _mm256_unpacklo_ps(q[2], q[3]);
-        const Float zw23 = _mm256_unpackhi_ps(q[2], q[3]);
-        x = _mm256_shuffle_ps(xy01, xy23, _MM_SHUFFLE(1, 0, 1, 0));
-        y = _mm256_shuffle_ps(xy01, xy23, _MM_SHUFFLE(3, 2, 3, 2));
-        z = _mm256_shuffle_ps(zw01, zw23, _MM_SHUFFLE(1, 0, 1, 0));
-    }
-
-    // The positions in x, y and z lanes.
+    // The positions of lanes j and j + 4 share pairs[j], each as (x, y, z, 0).
     struct Points
     {
-        Float x, y, z;
+        Float pairs[4];
     };
 
     template <bool kCareful>
     static KERNEL_INLINE Points LoadPoints(const float* positions, Triangles t, int corner, int active)
     {
         Points p;
-        LoadLanes(positions, t, corner, active, p.x, p.y, p.z);
+        for (int j = 0; j < 4; ++j)
+            p.pairs[j] = _mm256_insertf128_ps(_mm256_castps128_ps256(LoadPoint(positions, t, corner, active, j)),
+                                              LoadPoint(positions, t, corner, active, j + 4), 1);
         return p;
     }
 
+    // The differences are taken on the packed positions, then unpacks and shuffles
+    // transpose the four registers into x, y and z.
     static KERNEL_INLINE void Edge(const Points& to, const Points& from, Float& x, Float& y, Float& z)
     {
-        x = to.x - from.x;
-        y = to.y - from.y;
-        z = to.z - from.z;
+        Float d[4];
+        for (int j = 0; j < 4; ++j)
+            d[j] = to.pairs[j] - from.pairs[j];
+        const Float xy01 = _mm256_unpacklo_ps(d[0], d[1]);
+        const Float zw01 = _mm256_unpackhi_ps(d[0], d[1]);
+        const Float xy23 = _mm256_unpacklo_ps(d[2], d[3]);
+        const Float zw23 = _mm256_unpackhi_ps(d[2], d[3]);
+        x = _mm256_shuffle_ps(xy01, xy23, _MM_SHUFFLE(1, 0, 1, 0));
+        y = _mm256_shuffle_ps(xy01, xy23, _MM_SHUFFLE(3, 2, 3, 2));
+        z = _mm256_shuffle_ps(zw01, zw23, _MM_SHUFFLE(1, 0, 1, 0));
     }
 
     // (x, y, z, z) of each lane.

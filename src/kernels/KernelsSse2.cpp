@@ -81,38 +81,32 @@ struct Sse2
         return _mm_movelh_ps(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p)), _mm_load_ss(p + 2));
     }
 
-    static KERNEL_INLINE void LoadLanes(const float* positions, Triangles t, int corner, int active, Float& x, Float& y,
-                                        Float& z)
-    {
-        Float p[kLanes];
-        for (int j = 0; j < kLanes; ++j)
-            p[j] = j < active ? LoadPoint(positions + 3 * static_cast<uint64_t>(t.entries[3 * j + corner]))
-                              : _mm_setzero_ps();
-        _MM_TRANSPOSE4_PS(p[0], p[1], p[2], p[3]);
-        x = p[0];
-        y = p[1];
-        z = p[2];
-    }
-
-    // The positions in x, y and z lanes.
+    // The position of each lane as (x, y, z, 0).
     struct Points
     {
-        Float x, y, z;
+        Float lanes[kLanes];
     };
 
     template <bool kCareful>
     static KERNEL_INLINE Points LoadPoints(const float* positions, Triangles t, int corner, int active)
     {
         Points p;
-        LoadLanes(positions, t, corner, active, p.x, p.y, p.z);
+        for (int j = 0; j < kLanes; ++j)
+            p.lanes[j] = j < active ? LoadPoint(positions + 3 * static_cast<uint64_t>(t.entries[3 * j + corner]))
+                                    : _mm_setzero_ps();
         return p;
     }
 
+    // The differences are taken on the packed positions, then transposed into x, y, z.
     static KERNEL_INLINE void Edge(const Points& to, const Points& from, Float& x, Float& y, Float& z)
     {
-        x = to.x - from.x;
-        y = to.y - from.y;
-        z = to.z - from.z;
+        Float d[kLanes];
+        for (int j = 0; j < kLanes; ++j)
+            d[j] = to.lanes[j] - from.lanes[j];
+        _MM_TRANSPOSE4_PS(d[0], d[1], d[2], d[3]);
+        x = d[0];
+        y = d[1];
+        z = d[2];
     }
 
     // (x, y, z, z) of each lane.

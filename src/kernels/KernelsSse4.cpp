@@ -70,38 +70,39 @@ struct Sse4
     // Reads nothing outside the positions named.
     static KERNEL_INLINE bool NamesPositionZero(Triangles) { return false; }
 
-    // Element by element into the lanes; lanes beyond `active` read a zero position.
-    static KERNEL_INLINE void LoadLanes(const float* positions, Triangles t, int corner, int active, Float& x, Float& y,
-                                        Float& z)
+    // (x, y, z, 0) of one position, reading its three floats only.
+    static KERNEL_INLINE Float LoadPoint(const float* p)
     {
-        static const float kZeroPoint[3] = {};
-        const float* p[kLanes];
-        for (int j = 0; j < kLanes; ++j)
-            p[j] = j < active ? positions + 3 * static_cast<uint64_t>(t.entries[3 * j + corner]) : kZeroPoint;
-        x = _mm_setr_ps(p[0][0], p[1][0], p[2][0], p[3][0]);
-        y = _mm_setr_ps(p[0][1], p[1][1], p[2][1], p[3][1]);
-        z = _mm_setr_ps(p[0][2], p[1][2], p[2][2], p[3][2]);
+        const Float xy = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+        return _mm_insert_ps(xy, _mm_load_ss(p + 2), 0x20);
     }
 
-    // The positions in x, y and z lanes.
+    // The position of each lane as (x, y, z, 0).
     struct Points
     {
-        Float x, y, z;
+        Float lanes[kLanes];
     };
 
     template <bool kCareful>
     static KERNEL_INLINE Points LoadPoints(const float* positions, Triangles t, int corner, int active)
     {
         Points p;
-        LoadLanes(positions, t, corner, active, p.x, p.y, p.z);
+        for (int j = 0; j < kLanes; ++j)
+            p.lanes[j] = j < active ? LoadPoint(positions + 3 * static_cast<uint64_t>(t.entries[3 * j + corner]))
+                                    : _mm_setzero_ps();
         return p;
     }
 
+    // The differences are taken on the packed positions, then transposed into x, y, z.
     static KERNEL_INLINE void Edge(const Points& to, const Points& from, Float& x, Float& y, Float& z)
     {
-        x = to.x - from.x;
-        y = to.y - from.y;
-        z = to.z - from.z;
+        Float d[kLanes];
+        for (int j = 0; j < kLanes; ++j)
+            d[j] = to.lanes[j] - from.lanes[j];
+        _MM_TRANSPOSE4_PS(d[0], d[1], d[2], d[3]);
+        x = d[0];
+        y = d[1];
+        z = d[2];
     }
 
     // (x, y, z, z) of each lane.
