@@ -76,15 +76,15 @@ public:
     CBuffer<unsigned int> VertexSmoothNormalFlag; // as VertexSmoothNormalMap
     CBound Bound;
 
+    // The geometry fields of the record after the CNerith part and its class-version record,
+    // with or without the two smooth-normal maps; Bound is then recomputed. Also the old
+    // inline vertex record of a geometry node. Codes as for Load.
+    Result LoadGeometryFields(IObjectStream* pStream, bool bSmoothMaps);
+
 protected:
     // Whether every buffer of this object has the count of kSource's (a copy whose buffer
     // could not be allocated has not).
     bool HasBufferCountsOf(const CGeometryData& kSource) const;
-
-private:
-    // The geometry fields of the record after the CNerith part (class-version record
-    // excluded), with or without the smooth-normal maps.
-    Result LoadFields(IObjectStream* pStream, bool bSmoothMaps);
 };
 
 } // namespace KT

@@ -33,7 +33,7 @@ Result WriteCountedFlaggedBuffer(IObjectStream* pStream, const CBuffer<T>& kBuff
 
 } // namespace
 
-Result CGeometryData::LoadFields(IObjectStream* pStream, bool bSmoothMaps)
+Result CGeometryData::LoadGeometryFields(IObjectStream* pStream, bool bSmoothMaps)
 {
     uint32_t nPositions = 0;
     KT_RETURN_IF_FAILED(ReadValue(pStream, nPositions));
@@ -59,14 +59,14 @@ Result CGeometryData::Load(IObjectStream* pStream, LoadContext* pContext, void* 
     if (IsLegacyFile(pStream))
         return CGeometryData::LoadLegacy(pStream, pContext, pOption);
     KT_RETURN_IF_FAILED(CNerith::Load(pStream, pContext, pOption));
-    return LoadFields(pStream, pStream->GetClassVersion(&g_kCGeometryDataInfo) >= kVersionSmoothMaps);
+    return LoadGeometryFields(pStream, pStream->GetClassVersion(&g_kCGeometryDataInfo) >= kVersionSmoothMaps);
 }
 
 Result CGeometryData::LoadLegacy(IObjectStream* pStream, LoadContext* pContext, void* pOption)
 {
     KT_RETURN_IF_FAILED(CNerith::Load(pStream, pContext, pOption));
     KT_RETURN_IF_FAILED(ReadClassVersion(g_kCGeometryDataInfo, pStream));
-    return LoadFields(pStream, false);
+    return LoadGeometryFields(pStream, false);
 }
 
 Result CGeometryData::Save(IObjectStream* pStream)
