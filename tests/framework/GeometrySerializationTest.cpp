@@ -59,7 +59,7 @@ TEST(GeometrySerialization, SavesAndLoadsTheGoldenFile)
     CMemoryObjectStream kOut;
     ASSERT_EQ(SaveObjects(kOut, {kScene.spNode.Get()}), KTS_OK);
     ASSERT_EQ(kOut.GetAddedObjects().size(), 4u);
-    ExpectGoldenFile("geometry_v302.bin", ReplaceIds(kOut.GetBytes(), kScene.Ids()));
+    ExpectGoldenFile("geometry_v302.bin", ReplaceIds(kOut, kScene.Ids()));
 
     CMemoryObjectStream kIn(302, ReadGoldenFile("geometry_v302.bin"));
     LoadedFile kFile = LoadFile(kIn, CreateObject);
