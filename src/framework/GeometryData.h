@@ -82,9 +82,14 @@ public:
     Result LoadGeometryFields(IObjectStream* pStream, bool bSmoothMaps);
 
 protected:
+    // The vertex-map count stored in the last record read by LoadGeometryFields (0 before).
+    uint32_t GetLoadedVertexCount() const { return m_nLoadedVertexCount; }
     // Whether every buffer of this object has the count of kSource's (a copy whose buffer
     // could not be allocated has not).
     bool HasBufferCountsOf(const CGeometryData& kSource) const;
+
+private:
+    uint32_t m_nLoadedVertexCount = 0;
 };
 
 } // namespace KT

@@ -43,6 +43,7 @@ Result CGeometryData::LoadGeometryFields(IObjectStream* pStream, bool bSmoothMap
     KT_RETURN_IF_FAILED(ReadCountedFlaggedBuffer(pStream, Color));
     uint32_t nVertices = 0;
     KT_RETURN_IF_FAILED(ReadValue(pStream, nVertices));
+    m_nLoadedVertexCount = nVertices;
     KT_RETURN_IF_FAILED(ReadFlaggedBuffer(pStream, VertexXYZMap, nVertices));
     KT_RETURN_IF_FAILED(ReadFlaggedBuffer(pStream, VertexNormalMap, nVertices));
     KT_RETURN_IF_FAILED(ReadFlaggedBuffer(pStream, VertexColorMap, nVertices));
