@@ -59,6 +59,18 @@ Result AppendBufferData(CBuffer<T>& kBuffer, const CBuffer<T>& kOther)
     return KTOK(r) ? KTS_OK : r;
 }
 
+// Appends kSource's entries, each raised by nBase in 32-bit arithmetic, to kTarget (a copy
+// is raised first, so kSource may be kTarget). KTE_OUTOFMEMORY; else KTS_OK.
+inline Result AppendRaised(CBuffer<unsigned int>& kTarget, const CBuffer<unsigned int>& kSource, uint32_t nBase)
+{
+    CBuffer<unsigned int> kRaised;
+    KT_RETURN_IF_FAILED(kRaised.Set(kSource.GetCount(), kSource.GetData()));
+    for (uint64_t i = 0; i < kRaised.GetCount(); ++i)
+        kRaised[i] += nBase;
+    const Result r = AppendBufferData(kTarget, kRaised);
+    return KTOK(r) ? KTS_OK : r;
+}
+
 // Reads nCount stored elements into kBuffer. The count is checked before anything is
 // sized: more bytes than a record can hold give KTE_INVALIDDATA. The elements are read in
 // bounded chunks, so a count larger than the data left fails at the short read with the

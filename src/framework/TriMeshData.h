@@ -5,9 +5,13 @@
 #include "framework/GeometryData.h"
 #include "framework/UvwMap.h"
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace KT {
+
+class CProgress;
 
 // The data object of a triangle mesh's level of detail: geometry data plus the triangles
 // indexing its attribute arrays, its UV channels, the per-vertex tangent triangles and the
@@ -28,6 +32,11 @@ public:
     };
     // The record type under a name of its own: the member TangentIndex hides the struct's.
     using TangentIndexRecord = struct TangentIndex;
+
+    // The attribute indices of one triangle corner: position, normal and colour indices
+    // where those buffers are present, then the UV indices of the UV maps whose topology
+    // has triangle indices, at most twelve in all; the rest 0. Ordered lexicographically.
+    using VertexKey = std::array<uint32_t, 12>;
 
     // When set, CloneWithMap shares this object instead of cloning it. Nothing sets it.
     static bool s_ShareDataOnClone;
@@ -81,6 +90,32 @@ public:
     Result CollectDataUpdate(DataUpdateSet& kSet, KTTime nTime, bool bForce, bool bResetDirtyWhenSkipped,
                              bool bFlag) override;
 
+    // Appends pOther, a CTriMeshData with as many UV maps, under the transform: its
+    // triangles with their indices moved past this object's attribute arrays, its UV maps
+    // merged pairwise into this object's (a topology shared by several maps once), then
+    // its attribute arrays (CGeometryData::Append). Both objects lose their smooth-normal
+    // maps. pOther may be this object (a copy is appended). Checked before anything
+    // changes: KTE_INVALIDDATA for a null or other argument, an empty UV entry or one
+    // without topology, per-corner buffers shorter than the triangles, or more triangles
+    // than 32-bit corner indices can number; KTE_FAIL for another number of UV maps.
+    // KTE_OUTOFMEMORY (the steps done before stay). VertexTriIndex, TangentIndex and the
+    // ranges still describe the former triangles until a Rebuild.
+    Result Append(CGeometryData* pOther, const CTransform* pTransform) override;
+    // RebuildVertices into a list that is then dropped.
+    virtual Result Rebuild(CProgress* pProgress);
+    // Numbers the unique vertices (distinct corner keys, in ascending key order) into
+    // VertexTriIndex, fills the vertex maps and the UV maps' vertex maps from the keys,
+    // then RebuildTangentIndex; kKeys receives the sorted unique keys. Reports progress to
+    // pProgress (may be null), ending with Step(true). KTE_INVALIDARG without triangles
+    // (nothing reported); KTE_INVALIDDATA (nothing changed) for a UV entry without
+    // topology or a per-corner buffer shorter than XYZTriIndex; KTE_OUTOFMEMORY.
+    Result RebuildVertices(std::vector<VertexKey>& kKeys, CProgress* pProgress);
+    // Gives each of nVertices vertices the three vertex numbers of the first triangle that
+    // uses it (others keep (0, 0, 0)). Without vertices, without VertexTriIndex for every
+    // triangle, or with a vertex number not below nVertices, TangentIndex is cleared and
+    // KTS_FALSE answered. Reports progress as RebuildVertices. KTE_OUTOFMEMORY.
+    Result RebuildTangentIndex(uint64_t nVertices, CProgress* pProgress);
+
     // Starts the triangles over with nTriangles: ClearTriangles, then XYZTriIndex,
     // NormalTriIndex and ColorTriIndex get 3 * nTriangles zeros where XYZ, Normal and Color
     // are present. KTE_INVALIDARG (nothing changed) for 0 or when 3 * nTriangles does not
@@ -113,6 +148,12 @@ public:
     CBuffer<TangentIndexRecord> TangentIndex;
 
 private:
+    // The key of corner nCorner.
+    VertexKey MakeVertexKey(uint64_t nCorner) const;
+    // Whether every UV entry has a topology and every per-corner buffer present (the UV
+    // maps' triangle indices included) holds at least nCorners entries.
+    bool HasCompleteCorners(uint64_t nCorners) const;
+    Result AppendTriangles(CTriMeshData& kOther, const CTransform* pTransform);
     // The triangle part after the geometry part and its class-version record.
     Result LoadTriangleFields(IObjectStream* pStream, LoadContext* pContext);
     // A uint32 count u, then u ids queued; UvwMaps sized to u (u = 0 leaves it).

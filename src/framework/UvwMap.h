@@ -55,6 +55,17 @@ public:
     uint64_t GetSaveSize() const override;
     bool HasReferences() const override;
 
+    // Merges pOther into this channel: its topology's index lists, each index raised by
+    // this channel's UVW count, are appended to this channel's topology, then its
+    // coordinates to UVW; both are marked modified. Both channels need a topology
+    // (KTE_INVALIDDATA otherwise, nothing changed). pOther may share this channel's
+    // topology or be this channel. KTE_OUTOFMEMORY (steps done before stay).
+    Result Append(const CUvwMap* pOther);
+    // The two halves of Append, for channels that share a topology: the index lists raised
+    // by nBase, and the coordinates.
+    Result AppendTopology(const CUvwMap& kOther, uint32_t nBase);
+    Result AppendCoordinates(const CUvwMap& kOther);
+
     // The topology, or null; no reference taken.
     CUvwMapData* GetUvwMapData() const { return m_spTopology.Get(); }
     // Shares pTopology (may be null): reference taken on it before the old one is released.
