@@ -104,6 +104,23 @@ public:
     // CGeometry's, a KTS_FALSE turned into KTS_OK; the attribute list stays at its index.
     Result ReplaceData(CGeometryData* pOld, CGeometryData* pNew) override;
     bool IsSimpleRenderable() const override;
+    // Refills the world buffers with the first data object's positions and normals (local
+    // space, flags clear, updaters dropped), then the controllers' data steps. Empty
+    // positions or normals clear their world buffer; without positions the world data
+    // counts as unfilled. KTE_INVALIDDATA without a data object; KTE_OUTOFMEMORY; the
+    // controllers' failure.
+    Result DoUpdateData(KTTime nTime) override;
+    // Once per refill, under WorldXYZMutex: runs the pending updaters (empty entries
+    // skipped, exceptions contained), then, unless bUpdatersOnly, transforms WorldXYZ by
+    // WorldMatrix. Safe from several threads.
+    void UpdateWorldXYZ(bool bUpdatersOnly) override;
+    // Once per refill, under WorldNormalMutex (then WorldXYZMutex): with ReCalculateNormal
+    // the normals are computed from the world positions and the first data object's
+    // triangles (ComputeVertexNormals); otherwise, or when those triangles cannot be used,
+    // the stored normals are transformed by the inverse transpose of WorldMatrix's 3x3
+    // part (zero for a part singular relative to its scale), not renormalised. Nothing
+    // without world normals. Safe from several threads.
+    void UpdateWorldNormal() override;
 
     // CGeometry's SetDataAt, a non-negative result turned into KTS_OK.
     Result SetDataAtIndex(uint32_t nIndex, CGeometryData* pData);
