@@ -6,8 +6,8 @@
 // plug-in's own share of the run is visible.
 
 #include "export/GozExportRun.h"
+#include "export/GozPoseReceiver.h"
 #include "export/NormalToHeight.h"
-#include "import/ZBrushToFG.h"
 
 #include "host/HostWriteClock.h"
 #include "host/StandinHost.h"
@@ -37,9 +37,10 @@ constexpr int kImageSize = 64;
 const std::wstring kApplicationFolder = L"C:\\Users\\Public\\Pixologic\\GoZApps\\Figmora\\";
 const std::wstring kBusyMarker = L"C:\\Users\\Public\\Documents\\ZBrushData2023\\Temp\\FGGoZ\\FLAG";
 
-class CPoseReceiver : public QV::ZBrushToFG
+class CPoseReceiver : public QV::IGozPoseReceiver
 {
 public:
+    std::wstring GetSplitIniPath() const override { return {}; }
     QV::EMotionPlusData GetSaveMotionPlusEnum() override { return QV::EMotionPlusData::CharacterPose; }
     void SetUiPoseOption(int32_t) override {}
 };
@@ -81,7 +82,7 @@ struct CExportScene
         kNormalToHeight.SetHost(&kHost, "C:\\Plugin\\");
         kRun.m_pApp = &kHost;
         kRun.m_kInstallation = {"C:\\Users\\Public/Pixologic/", "C:\\Plugin\\", L"C:\\ZBrush2023", L"2023"};
-        kRun.m_pPoseReceiver = kReceiver.GetPoseReceiver();
+        kRun.m_pPoseReceiver = &kReceiver;
         kRun.m_pNormalToHeight = &kNormalToHeight;
         // The choices of the export form as it opens.
         kRun.m_kChoices.bBindPose = true;
