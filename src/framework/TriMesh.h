@@ -4,6 +4,7 @@
 #include "framework/AttributeRange.h"
 #include "framework/Buffer.h"
 #include "framework/Geometry.h"
+#include "framework/RayCast.h"
 #include "framework/TriMeshData.h"
 
 #include <cstdint>
@@ -122,6 +123,27 @@ public:
     // without world normals. Safe from several threads.
     void UpdateWorldNormal() override;
 
+    // Picking on the first level's triangles. The corners are WorldXYZ (brought up to date
+    // first on a dynamic node; on a static node with stale world positions the ray is moved
+    // into local space and the hits back), or with bUseDataPositions the data object's own
+    // positions, ray and hits then in its space. Every cast answers false without writing
+    // its outputs when the node has no triangle data, no corner positions, fewer indices
+    // than 3 * TriangleQuantity or an index beyond the positions, or a world matrix
+    // without inverse where one is needed.
+    //
+    // Appends a record for every triangle the ray (Origin, Direction) meets that no range
+    // of kExcluded holds, in triangle order; whether this ray hit. bUnused is not read.
+    virtual bool IntersectRayAll(const Ray& kRay, bool bTwoSided, bool bUnused, const FaceRanges& kExcluded,
+                                 std::vector<RayHit>& kHits);
+    // The nearest hit within [TMin, TMax], computed in parallel: kRay.TMax becomes its
+    // parameter and kHit is filled; Origin, Direction, TMin and Extra stay the caller's.
+    virtual bool IntersectRayNearest(Ray& kRay, bool bTwoSided, bool bUseDataPositions, const FaceRanges& kExcluded,
+                                     RayHit& kHit);
+    // The nearest hit along origin + t * direction (t >= 0), serially, no exclusions.
+    virtual bool IntersectRayNearestSerial(const CVector3<float>& kOrigin, const CVector3<float>& kDirection,
+                                           bool bTwoSided, uint32_t& nTriangle, float& fDistance,
+                                           CVector3<float>& kPoint, CVector3<float>& kNormal, bool bUseDataPositions);
+
     // CGeometry's SetDataAt, a non-negative result turned into KTS_OK.
     Result SetDataAtIndex(uint32_t nIndex, CGeometryData* pData);
 
@@ -139,6 +161,10 @@ public:
     bool SmoothMesh = false;
 
 private:
+    struct CastSetup;
+    // Chooses the corners and the space of a cast; false when the node cannot be cast on.
+    bool PrepareCast(bool bUseDataPositions, CastSetup& kSetup);
+
     // A copy for Clone: CGeometry copy and the settings.
     CTriMesh(const CTriMesh& kSource);
     // DataAttributes becomes nLists empty lists.
