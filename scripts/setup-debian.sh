@@ -8,6 +8,7 @@ packages=(
     qtbase5-dev qtbase5-dev-tools qttools5-dev
     libtbb-dev libboost-dev libsimpleini-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    libembree-dev  # the benchmarks' reference ray caster only
     "$@"
 )
 

@@ -4,6 +4,7 @@
 #include "framework/AttributeRange.h"
 #include "framework/Buffer.h"
 #include "framework/Geometry.h"
+#include "framework/RayCast.h"
 #include "framework/TriMeshData.h"
 
 #include <cstdint>
@@ -86,6 +87,24 @@ public:
     // shares the attribute objects and copies the settings (not ShowEdge, ShowNormal), the
     // buffer and the ranges. KTE_OUTOFMEMORY.
     Result CopyTo(CBase* pTarget, ReplacedList& kReplaced, void* pOption) override;
+    // Current layout of class versions up to 214 after the geometry part. Stream failures
+    // are returned unchanged; KTE_OUTOFMEMORY.
+    Result Load(IObjectStream* pStream, LoadContext* pContext, void* pOption) override;
+    // File versions 301 and below: the class-version record (KTE_NEWERVERSION above 214),
+    // the old triangle record below class version 203 (ConvertLegacyTriMeshData), the LOD
+    // parameters from 204 and the attribute ids from 205.
+    Result LoadLegacy(IObjectStream* pStream, LoadContext* pContext, void* pOption) override;
+    // CGeometry's, then the UV maps of an old triangle record (only CUvwMap objects replace
+    // their placeholders) and the attribute slots, from the ids Load queued.
+    Result ResolveReferences(IObjectStream* pStream, LoadContext* pContext, void* pOption) override;
+    // CGeometry's (KTS_FALSE passed on), then every attribute object.
+    Result CollectForSave(IObjectStream* pStream, void* pOption) override;
+    Result Save(IObjectStream* pStream) override;
+    // "CTriMesh Member", then CGeometry's groups.
+    void DescribeMembers(IMemberVisitor* pVisitor) override;
+    uint64_t GetMemorySize() const override;
+    // CGeometry's + 33 + the attribute id lists + 4 per buffer entry + 4 + 12 per range.
+    uint64_t GetSaveSize() const override;
     // Every attribute slot (empty ones included), then CGeometry's.
     void ForEachReference(IReferenceCallback* pCallback) override;
     bool HasReferences() const override;
@@ -122,6 +141,27 @@ public:
     // without world normals. Safe from several threads.
     void UpdateWorldNormal() override;
 
+    // Picking on the first level's triangles. The corners are WorldXYZ (brought up to date
+    // first on a dynamic node; on a static node with stale world positions the ray is moved
+    // into local space and the hits back), or with bUseDataPositions the data object's own
+    // positions, ray and hits then in its space. Every cast answers false without writing
+    // its outputs when the node has no triangle data, no corner positions, fewer indices
+    // than 3 * TriangleQuantity or an index beyond the positions, or a world matrix
+    // without inverse where one is needed.
+    //
+    // Appends a record for every triangle the ray (Origin, Direction) meets that no range
+    // of kExcluded holds, in triangle order; whether this ray hit. bUnused is not read.
+    virtual bool IntersectRayAll(const Ray& kRay, bool bTwoSided, bool bUnused, const FaceRanges& kExcluded,
+                                 std::vector<RayHit>& kHits);
+    // The nearest hit within [TMin, TMax], computed in parallel: kRay.TMax becomes its
+    // parameter and kHit is filled; Origin, Direction, TMin and Extra stay the caller's.
+    virtual bool IntersectRayNearest(Ray& kRay, bool bTwoSided, bool bUseDataPositions, const FaceRanges& kExcluded,
+                                     RayHit& kHit);
+    // The nearest hit along origin + t * direction (t >= 0), serially, no exclusions.
+    virtual bool IntersectRayNearestSerial(const CVector3<float>& kOrigin, const CVector3<float>& kDirection,
+                                           bool bTwoSided, uint32_t& nTriangle, float& fDistance,
+                                           CVector3<float>& kPoint, CVector3<float>& kNormal, bool bUseDataPositions);
+
     // CGeometry's SetDataAt, a non-negative result turned into KTS_OK.
     Result SetDataAtIndex(uint32_t nIndex, CGeometryData* pData);
 
@@ -139,6 +179,22 @@ public:
     bool SmoothMesh = false;
 
 private:
+    struct CastSetup;
+    // Chooses the corners and the space of a cast; false when the node cannot be cast on.
+    bool PrepareCast(bool bUseDataPositions, CastSetup& kSetup);
+
+    // The triangle record that class versions below 203 kept in the node: the first data
+    // object becomes a CTriMeshData with its vertex buffers and the record's triangles,
+    // ranges and one placeholder UV map per stored id. KTS_FALSE (nothing read) from 203
+    // on. Counts whose data exceed a record, or whose 3n does not fit 32 bits, give
+    // KTE_INVALIDDATA; so does a node without a first data object. Stream failures;
+    // KTE_OUTOFMEMORY.
+    Result ConvertLegacyTriMeshData(IObjectStream* pStream, LoadContext* pContext);
+
+    // What the last Load queued for ResolveReferences.
+    uint64_t m_nLegacyUvwMapIds = 0;
+    bool m_bAttributeIdsQueued = false;
+
     // A copy for Clone: CGeometry copy and the settings.
     CTriMesh(const CTriMesh& kSource);
     // DataAttributes becomes nLists empty lists.

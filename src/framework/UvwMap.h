@@ -70,8 +70,8 @@ public:
     CUvwMapData* GetUvwMapData() const { return m_spTopology.Get(); }
     // Shares pTopology (may be null): reference taken on it before the old one is released.
     void SetUvwMapData(CUvwMapData* pTopology) { m_spTopology = pTopology; }
-    // The old self-contained record into a new topology of its own. KTS_FALSE, nothing
-    // read, for class versions above 200; else as Load.
+    // The old self-contained record into a new topology of its own; blocks stored absent
+    // size nothing. KTS_FALSE, nothing read, for class versions above 200; else as Load.
     Result LoadShared(IObjectStream* pStream, LoadContext* pContext);
 
     CBuffer<CVector3<float>> UVW;

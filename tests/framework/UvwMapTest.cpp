@@ -166,6 +166,8 @@ TEST(UvwMap, RefusesCountsLargerThanARecord)
          KTE_INVALIDDATA},
         {"old: absent triangle indices beyond a record", 200, CBytes().U32(0).U32(0).U32(0x55555556u).U32(0),
          KTE_INVALIDDATA},
+        {"old: absent triangle indices size nothing", 200, CBytes().U32(0).U32(0).U32(0x15555555u).U32(0),
+         CMemoryObjectStream::kShortRead},
         {"old: vertex map of 4 GiB", 200, CBytes().U32(0).U32(0).U32(0).U32(0).U32(0x40000000u).U32(1),
          KTE_INVALIDDATA},
         {"old: absent coordinates size nothing", 200, CBytes().U32(0xFFFFFFFFu).U32(0), CMemoryObjectStream::kShortRead},

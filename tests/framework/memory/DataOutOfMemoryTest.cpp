@@ -3,6 +3,7 @@
 #include "framework/memory/ThrowingNewFault.h"
 
 #include "foundation/ScopeExit.h"
+#include "framework/TriMesh.h"
 #include "framework/TriMeshData.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,14 @@ TEST(DataOutOfMemory, LoadsReportFailedAllocations)
     ASSERT_EQ(KT::PushBackIndexListResult(kTopology.Polygons, kPolygon), KTS_OK);
     const std::vector<uint8_t> kTopologyBody = Saved(kTopology);
     ExpectOutOfMemoryReported(LoadAndResolve<KT::CUvwMapData>(kTopologyBody));
+
+    CRefPtr<KT::CTriMesh> spMesh = new KT::CTriMesh();
+    ASSERT_EQ(spMesh->SetData(new KT::CTriMeshData()), KTS_OK);
+    ASSERT_EQ(spMesh->DataAttributes[0].Add(CRefPtr<KT::CBase>(new CTestNerith(L"attribute"))), KTS_OK);
+    ASSERT_EQ(spMesh->AuxUIntBuffer.Set(3, nullptr), KTS_OK);
+    ASSERT_EQ(spMesh->ActiveAttributeRanges.Add({1, 0, 1}), KTS_OK);
+    const std::vector<uint8_t> kMesh = Saved(*spMesh);
+    ExpectOutOfMemoryReported(LoadAndResolve<KT::CTriMesh>(kMesh));
 
     KT::CUvwMap kChannel;
     ASSERT_EQ(kChannel.UVW.Set(4, nullptr), KTS_OK);
