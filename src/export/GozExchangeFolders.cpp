@@ -25,7 +25,9 @@ try {
     }
     for (const std::wstring* pFolder : {&m_strExport, &m_strDiffuse, &m_strDisplacement}) {
         if (IsPathExist(*pFolder)) {
-            const KT::Result r = RemoveFolder(*pFolder, true);
+            // The tree lies where every local user can write: what refuses removal
+            // stays, and is never taken over.
+            const KT::Result r = RemoveFolder(*pFolder, true, KT::CFileAccess::ERemoval::Plain);
             if (!KTOK(r))
                 return r;
         }

@@ -16,8 +16,8 @@ struct CGozExchangeFolders
     explicit CGozExchangeFolders(const std::wstring& strVersionTag);
 
     // Creates R when it is missing (one level), then removes FGExport\, Diffuse and
-    // Displacement with their contents (no links followed) and creates each empty, in
-    // that order. The first failing code.
+    // Displacement with their contents (no links followed, nothing taken over) and
+    // creates each empty, in that order. The first failing code.
     KT::Result Recreate() const;
 
     std::wstring m_strRoot;
