@@ -2,7 +2,13 @@
 // character's meshes, and its Import.
 #include "import/ImportDialogFixture.h"
 
+#include "host/DialogPicture.h"
+
 #include "QVPluginQt/EventSender.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QTemporaryDir>
 
 
 namespace {
@@ -197,6 +203,29 @@ TEST_F(ExpressionDialogTest, WithoutACharacterTheRowsAreImportedWithoutExpressio
     EXPECT_TRUE(m_kHost.GetFile().m_kReceivedMeshOptions.back().strBytes.endsWith("00000000"));
     EXPECT_EQ(CountOf("Edit()->UpdateObject"), 0);
     EXPECT_EQ(CountOf("UI()->RefreshView"), 1);
+}
+
+TEST_F(ExpressionDialogTest, TheHostSignalShowsTheDialogToTheShownDialogDriver)
+{
+    // The pictures stay where QVGOZ_TEST_PICTURES names, else in a temporary folder.
+    QTemporaryDir kTemporary;
+    const QString strFolder = qEnvironmentVariable("QVGOZ_TEST_PICTURES", kTemporary.path());
+    QString strPicture;
+    m_kHost.GetShownDriver().m_fnOnShown = [&](QDialog& kDialog) {
+        strPicture = standin::SaveDialogPicture(kDialog, strFolder, "ExpressionZBrushToFGDlg");
+        kDialog.findChild<QPushButton*>("qtCancelButton")->click();
+    };
+    // The import dialog leaves the edited character to this one.
+    WriteMarker();
+    emit m_kHost.GetEventSender()->GoZDataUpdated();
+    EXPECT_FALSE(m_pDialog->isVisible());
+    ASSERT_TRUE(m_pExpression->isVisible());
+    for (int i = 0; i < 10 && strPicture.isEmpty(); ++i)
+        QCoreApplication::processEvents();
+    m_kHost.GetShownDriver().m_fnOnShown = nullptr;
+    EXPECT_EQ(CallsOf("show"), QList<QStringList>({{"QV::ExpressionZBrushToFGDlg"}}));
+    EXPECT_FALSE(m_pExpression->isVisible());
+    EXPECT_FALSE(QImage(strPicture, "PNG").isNull());
 }
 
 } // namespace
