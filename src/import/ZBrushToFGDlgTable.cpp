@@ -135,7 +135,11 @@ void ZBrushToFGDlg::CreateTable(const KT::CArrayList<CZBrushToFGMeshInfo>& kRows
         if (bCountMatch) {
             for (const std::wstring& strText : kRow.m_kActionTexts)
                 pAction->addItem(ToQt(strText));
-            pAction->setCurrentIndex(static_cast<int>(kRow.m_eAction));
+            // The entry of the record's action; a row that lost an action text keeps
+            // showing its own action, not the one that moved into its position.
+            const int nEntry =
+                pAction->findText(ToQt(GetActionText(kRow.m_eAction)), Qt::MatchExactly | Qt::MatchCaseSensitive);
+            pAction->setCurrentIndex(nEntry >= 0 ? nEntry : static_cast<int>(kRow.m_eAction));
         } else {
             for (const std::wstring& strText : kRow.m_kActionTexts) {
                 if (strText != GetActionText(EActionOption::Update))
