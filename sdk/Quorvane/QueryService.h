@@ -29,6 +29,9 @@ class IQueryService
 public:
     virtual ~IQueryService() = default;
 
+    // The folder id of GetFolderPath for the host data folder.
+    static constexpr int32_t FOLDER_HOST_DATA = 8;
+
     // The host's main window; the parent of plug-in dialogs.
     virtual QWidget* GetMainWindow() = 0;
     // Appends the selected objects to kObjects in selection order. The plug-in always
@@ -94,7 +97,8 @@ public:
     // The host object that renames and texture queries of pObject apply to (lent);
     // null when there is none.
     virtual KT::Result GetOwnerObject(KT::CHandle* pObject, KT::CHandle*& pOwner) = 0;
-    // The host folder of the id, ending in a separator (8: the host data folder).
+    // The host folder of the id, ending in a separator (FOLDER_HOST_DATA: the host
+    // data folder).
     virtual std::wstring GetFolderPath(int32_t nFolderId) = 0;
     // A value of the current project that the motion save takes as a range bound.
     virtual int32_t GetProjectInfo() = 0;

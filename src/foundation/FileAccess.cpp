@@ -247,16 +247,17 @@ int CFileAccess::DeleteFolderRecursive(std::wstring strFolder, ERemoval eRemoval
     });
 }
 
-void CFileAccess::ListFiles(CArrayList<std::wstring>& kList, const std::wstring& strFolder, bool bRecursive)
+bool CFileAccess::ListFiles(CArrayList<std::wstring>& kList, const std::wstring& strFolder, bool bRecursive)
 {
     (void)kList.RemoveAll();
-    Guarded(false, [&] {
+    return Guarded(false, [&] {
         const std::wstring strListed = AddTrailingBackslash(strFolder);
         WIN32_FIND_DATAW kData;
         HANDLE hFind = FindFirstFileW((strListed + L"*.*").c_str(), &kData);
         if (hFind == INVALID_HANDLE_VALUE)
             return false;
         CScopeExit kClose([hFind] { FindClose(hFind); });
+        bool bWhole = true;
         do
         {
             if (IsDotEntry(kData.cFileName))
@@ -265,7 +266,8 @@ void CFileAccess::ListFiles(CArrayList<std::wstring>& kList, const std::wstring&
             if (bRecursive && IsRealFolder(kData.dwFileAttributes))
             {
                 CArrayList<std::wstring> kSubList;
-                ListFiles(kSubList, strEntry, true);
+                if (!ListFiles(kSubList, strEntry, true))
+                    bWhole = false;
                 if (!KTOK(kList.Append(kSubList)))
                     return false;
             }
@@ -274,7 +276,7 @@ void CFileAccess::ListFiles(CArrayList<std::wstring>& kList, const std::wstring&
                 return false;
             }
         } while (FindNextFileW(hFind, &kData));
-        return true;
+        return bWhole;
     });
 }
 

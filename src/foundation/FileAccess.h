@@ -76,8 +76,9 @@ public:
     // (listing order, "." and ".." excepted). With bRecursive, sub-folders are not
     // added but listed in their place, recursively; links to folders are added as
     // entries and not entered. A folder that cannot be listed adds nothing; when
-    // memory runs out the list keeps what it has.
-    void ListFiles(CArrayList<std::wstring>& kList, const std::wstring& strFolder, bool bRecursive);
+    // memory runs out the list keeps what it has. True when the folder (and, with
+    // bRecursive, every sub-folder) was listed whole.
+    bool ListFiles(CArrayList<std::wstring>& kList, const std::wstring& strFolder, bool bRecursive);
 
     // Makes the current user the owner of the path, with SeTakeOwnershipPrivilege
     // enabled for the change only (its previous state is restored). False when any

@@ -29,7 +29,8 @@ KT::Result CopyFolder(std::wstring strSource, std::wstring strDestination, bool 
 
 // Copies each file directly inside the source folder (not its sub-folders) into the
 // destination; a failed copy does not stop the others. KTS_OK when every copy
-// succeeded (also when there was nothing to copy), else KTE_IOFAIL.
+// succeeded (also when there was nothing to copy); KTE_IOFAIL when the source cannot
+// be listed (nothing copied) or a copy failed.
 KT::Result CopyFolderFiles(std::wstring strSource, std::wstring strDestination, bool bOverwrite);
 
 // Creates one folder. KTS_OK; KTS_FALSE when the path exists; KTE_IOFAIL otherwise.
@@ -56,3 +57,7 @@ KT::Result RemoveFolder(std::wstring strFolder, bool bRecursive,
 // written and the file closed; KTE_IOFAIL when it cannot be opened, the write is
 // short or the close (the final flush) fails; KTE_INVALIDARG for a null buffer.
 KT::Result WriteBufferToFile(std::wstring strPath, const void* pBuffer, size_t nBytes);
+
+// Reads the whole file into strBytes (replaced; unchanged on failure), byte for byte.
+// KTS_OK; KTE_IOFAIL when the file cannot be opened or read; KTE_OUTOFMEMORY.
+KT::Result ReadFileToString(std::wstring strPath, std::string& strBytes);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/GozPoseReceiver.h"
+
 #include "import/GoZNameTable.h"
 #include "import/ZBrushToFGMeshInfo.h"
 
@@ -101,6 +103,9 @@ public:
     KT::Result ImportGoZFile(const CZBrushToFGMeshInfo& kRow, const std::wstring& strName, int32_t ePose,
                              bool& bChanged);
 
+    // This return part as the export run sees it: answers through the virtuals above
+    // and GetSplitIniPath. Lives as long as this object.
+    IGozPoseReceiver* GetPoseReceiver() { return &m_kPoseReceiver; }
     // Whether the Import may run: false when some row is an Update without a selected
     // target; true otherwise, also for no rows.
     bool CheckUiStateCanGoz() const;
@@ -153,8 +158,23 @@ protected:
                                          const CZBrushToFGMeshInfo& kRow) const;
 
 private:
+    // Forwards the export run's questions to the owning return part.
+    class CPoseReceiver final : public IGozPoseReceiver
+    {
+    public:
+        explicit CPoseReceiver(ZBrushToFG& kOwner) : m_kOwner(kOwner) {}
+        std::wstring GetSplitIniPath() const override { return m_kOwner.GetSplitIniPath(); }
+        EMotionPlusData GetSaveMotionPlusEnum() override { return m_kOwner.GetSaveMotionPlusEnum(); }
+        void SetUiPoseOption(int32_t ePose) override { m_kOwner.SetUiPoseOption(ePose); }
+
+    private:
+        ZBrushToFG& m_kOwner;
+    };
+
     // The host data folder with a trailing separator; empty when the host has none.
     std::wstring GetHostDataFolder() const;
+
+    CPoseReceiver m_kPoseReceiver{*this};
 };
 
 } // namespace QV

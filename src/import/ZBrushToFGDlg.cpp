@@ -2,6 +2,7 @@
 
 #include "import/GozVelluxMarker.h"
 
+#include "plugin/PublicFolder.h"
 #include "plugin/ZBrushDiscovery.h"
 
 #include "QVPluginQt/NodeType.h"
@@ -46,9 +47,8 @@ KT::Result ZBrushToFGDlg::Initialize(const QString& strPluginFolder, const QStri
     KT_RETURN_IF_FAILED(InitializeDialog(*this, m_kWidgetBuilder, m_kUi, ":/plugin/QVGoZBrush/ZBrushToFGDlg.ui",
                                          strHostArgument, pApp));
     return KT::Guarded([&]() -> KT::Result {
-        const QString strPublic = qEnvironmentVariable("public", "C:\\Users\\Public");
-        m_strPixologicFolder = QString(strPublic + "/Pixologic/").replace('/', '\\');
-        m_strPublicFolder = strPublic.toStdWString();
+        m_strPublicFolder = PublicFolder();
+        m_strPixologicFolder = QString(QString::fromStdWString(m_strPublicFolder) + "/Pixologic/").replace('/', '\\');
 
         ConnectReturnDialog(*this, m_kUi.qtImportButton, m_kUi.qtCancelButton);
         if (m_kUi.qtCurrentPoseRadioButton)

@@ -63,20 +63,28 @@ void PrintRows(QDialog& kDialog, QTextStream& kOut)
 bool RunExportDialogJob(CStandinHost& kHost, const QString& strScenePath, const std::function<void()>& fnTrigger,
                         CDialogPictures& kPictures, QTextStream& kOut)
 {
-    kOut << "Export dialog on the sample scene " << QFileInfo(strScenePath).fileName() << ":\n";
-    const KT::Result r = LoadSceneFile(strScenePath, kHost.GetScene());
-    if (!KTOK(r)) {
-        kOut << "  the scene does not load: 0x" << QString::number(static_cast<uint32_t>(r.code), 16) << "\n";
-        return false;
-    }
-    // The host's data files the return side reads (the offered texture sizes).
-    if (!WriteHostDataFiles(kHost.GetScene().m_strHostDataFolder)) {
-        kOut << "  the host data files cannot be written\n";
-        return false;
-    }
-    for (CHostObject* pObject : kHost.GetScene().m_kSelection) {
-        if (static_cast<int32_t>(pObject->m_eNodeType) == 3)
-            AddTexturedQuad(*pObject, nullptr, 16);
+    if (strScenePath.isEmpty()) {
+        kOut << "Export dialog on the same scene again:\n";
+    } else {
+        kOut << "Export dialog on the sample scene " << QFileInfo(strScenePath).fileName() << ":\n";
+        std::string strError;
+        const KT::Result r = LoadSceneFile(strScenePath, kHost.GetScene(), &strError);
+        if (!KTOK(r)) {
+            kOut << "  the scene does not load: 0x" << QString::number(static_cast<uint32_t>(r.code), 16);
+            if (!strError.empty())
+                kOut << " (" << QString::fromStdString(strError) << ")";
+            kOut << "\n";
+            return false;
+        }
+        // The host's data files the return side reads (the offered texture sizes).
+        if (!WriteHostDataFiles(kHost.GetScene().m_strHostDataFolder)) {
+            kOut << "  the host data files cannot be written\n";
+            return false;
+        }
+        for (CHostObject* pObject : kHost.GetScene().m_kSelection) {
+            if (static_cast<int32_t>(pObject->m_eNodeType) == 3)
+                AddTexturedQuad(*pObject, nullptr, 16);
+        }
     }
     kHost.Select(kHost.GetScene().m_kSelection);
     kHost.GetLog().Clear();

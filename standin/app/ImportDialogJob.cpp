@@ -78,6 +78,8 @@ CImportDialogJob::CImportDialogJob(CStandinHost& kHost, CDialogPictures& kPictur
         m_kOut << "  dialog " << kDialog.metaObject()->className() << " shown:\n";
         PrintImportDialog(kDialog, m_kOut);
         kPictures.Save(kDialog, m_kOut);
+        if (QPushButton* pCancel = kDialog.findChild<QPushButton*>("qtCancelButton"))
+            pCancel->click();
     };
 }
 
@@ -89,9 +91,11 @@ CImportDialogJob::~CImportDialogJob()
 bool CImportDialogJob::WaitForDialog(int nMilliseconds)
 {
     const QDeadlineTimer kDeadline(nMilliseconds);
-    while (m_nDialogs == 0 && !kDeadline.hasExpired())
+    while (m_nDialogs == m_nWaited && !kDeadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return m_nDialogs > 0;
+    const bool bShown = m_nDialogs > m_nWaited;
+    m_nWaited = m_nDialogs;
+    return bShown;
 }
 
 void CImportDialogJob::Mark()

@@ -10,7 +10,7 @@ class CStandinHost;
 // Reports the return dialogs the plug-in shows when GoZ data comes back: from
 // construction on, each dialog made modal and shown is printed (for the import
 // dialog its rows: name, action, target, mesh, count, texture, size, and the state of
-// its option controls) and pictured. The dialogs are left open.
+// its option controls), pictured and closed with its Cancel button.
 class CImportDialogJob
 {
 public:
@@ -19,8 +19,8 @@ public:
     CImportDialogJob(const CImportDialogJob&) = delete;
     CImportDialogJob& operator=(const CImportDialogJob&) = delete;
 
-    // Lets queued events run until a return dialog was reported or nMilliseconds
-    // passed; whether one was.
+    // Lets queued events run until a return dialog was reported since the last wait or
+    // nMilliseconds passed; whether one was.
     bool WaitForDialog(int nMilliseconds);
     // From now on the messages the plug-in shows belong to the way back.
     void Mark();
@@ -32,6 +32,7 @@ private:
     QTextStream& m_kOut;
     int m_nFirstCall = 0;
     int m_nDialogs = 0;
+    int m_nWaited = 0;
 };
 
 } // namespace standin

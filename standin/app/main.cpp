@@ -173,12 +173,28 @@ int Run(const QString& strPluginFolder, const QString& strScenePath)
     const bool bReturned = bShown && kReturn.Wait(20000);
     Out() << "  GoZ data came back: " << (bReturned ? "yes" : "no") << "\n";
     standin::PrintExportResult(kMachine, Out());
-    Out() << "The way back:\n";
-    const bool bImportShown = bReturned && kImportJob.WaitForDialog(5000);
-    if (!bImportShown)
-        Out() << "  no return dialog was shown\n";
-    kImportJob.PrintMessages();
-    return bImportShown ? 0 : 1;
+    // The way back: the return dialog the return opened, and the messages shown.
+    const auto WayBack = [&] {
+        Out() << "The way back:\n";
+        const bool bImportShown = kImportJob.WaitForDialog(5000);
+        if (!bImportShown)
+            Out() << "  no return dialog was shown\n";
+        kImportJob.PrintMessages();
+        return bImportShown;
+    };
+    if (!bReturned || !WayBack())
+        return 1;
+
+    // A second round trip right after the first: ZBrush ended its GoZ run, so the
+    // exchange is free again.
+    kReturn.Reset();
+    const bool bShownAgain =
+        standin::RunExportDialogJob(kHost, QString(), [&] { kActions.pGoZ->trigger(); }, kPictures, Out());
+    kImportJob.Mark();
+    const bool bReturnedAgain = bShownAgain && kReturn.Wait(20000);
+    Out() << "  GoZ data came back again: " << (bReturnedAgain ? "yes" : "no") << "\n";
+    standin::PrintExportResult(kMachine, Out());
+    return bReturnedAgain && WayBack() ? 0 : 1;
 }
 
 } // namespace

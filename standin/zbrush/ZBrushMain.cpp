@@ -6,8 +6,11 @@
 // "<mesh>_<tile>_diffuse.png" (colours inverted) and "<mesh>_<tile>_normal.png" (the
 // height image's slopes as a normal map), leaves the "VelluxUpdate" marker folder when
 // "GoZ.json" asks for the detail layer, writes the object list of what it returns and
-// starts the host's GoZ program ("GOZBRUSH_COMMAND" of "GoZ_Info.txt"). It records its
-// run first and always exits with 0.
+// ends its GoZ run by removing the exchange's busy marker "FLAG" (which the plug-in
+// creates right after starting ZBrush, so it waits a moment for it) and starts the
+// host's GoZ program ("GOZBRUSH_COMMAND" of "GoZ_Info.txt"). It records its run first.
+// Without its command script (the first argument, an existing file) it does nothing
+// and exits with 3; otherwise with 0.
 
 #include "GoZExchange.h"
 #include "RunRecord.h"
@@ -18,7 +21,10 @@
 #include "win32/Process.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
+#include <QThread>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -28,6 +34,8 @@
 namespace {
 
 constexpr float kSculptDistance = 0.05f;
+constexpr int kNoCommandScript = 3;
+constexpr int kMarkerWaitMilliseconds = 5000;
 
 QString Native(const std::wstring& strPath)
 {
@@ -111,11 +119,27 @@ QImage InvertedCopy(const QImage& kImage)
     return Inverted(kImage);
 }
 
+// The end of the GoZ run: the busy marker goes, once the plug-in has made it.
+void RemoveBusyMarker(const std::wstring& strExchange)
+{
+    const QString strMarker = Native(strExchange + L"\\FLAG");
+    QElapsedTimer kWaited;
+    kWaited.start();
+    while (!QFileInfo::exists(strMarker) && kWaited.elapsed() < kMarkerWaitMilliseconds)
+        QThread::msleep(20);
+    if (QFileInfo(strMarker).isDir())
+        (void)QDir(strMarker).removeRecursively();
+    else
+        (void)QFile::remove(strMarker);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     RecordRun(argc, argv);
+    if (argc < 2 || !QFileInfo(Native(QString::fromLocal8Bit(argv[1]).toStdWString())).isFile())
+        return kNoCommandScript;
     const std::wstring strExchange = zbrush::FindExchangeFolder();
     if (strExchange.empty())
         return 0;
@@ -138,6 +162,7 @@ int main(int argc, char** argv)
     if (kSettings.value("detailLayer").toBool())
         QDir().mkpath(Native(strExchange + L"\\VelluxUpdate"));
     (void)zbrush::WriteObjectList(kEntries);
+    RemoveBusyMarker(strExchange);
 
     const std::wstring strProgram =
         zbrush::ReadInfoValue(zbrush::ApplicationFolder() + L"GoZ_Info.txt", "GOZBRUSH_COMMAND");

@@ -1,9 +1,10 @@
 // The export half of the round trip, headless and with real processes: the stand-in
 // host loads the plug-in and a sample scene, the user selects two props, triggers GoZ
 // and presses GoZ in the export dialog; the stand-in ZBrush runs, sculpts and returns,
-// its GoZ program reports back over the local socket and the host emits
-// GoZ-data-updated; the plug-in's import dialog opens on what came back, and the
-// return base's rows are checked on their own.
+// ends its GoZ run by removing the busy marker, its GoZ program reports back over the
+// local socket and the host emits GoZ-data-updated; the plug-in's import dialog opens
+// on what came back, and the return base reads it on its own. A second export right
+// after the first goes the same way.
 
 #include "host/GozMeshFile.h"
 #include "host/DialogPicture.h"
@@ -26,6 +27,8 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -153,7 +156,8 @@ TEST_F(ExportRoundTripTest, TheGoZButtonSendsThePropsToZBrushAndTheHostHearsBack
         EXPECT_TRUE(Exists(kExchange + L"\\Return\\" + strName + L"_1001_normal.png"));
     }
     EXPECT_TRUE(Exists(kExchange + L"\\GoZ.json"));
-    EXPECT_TRUE(Exists(kExchange + L"\\FLAG"));
+    // ZBrush ended its GoZ run: the busy marker is gone.
+    EXPECT_FALSE(Exists(kExchange + L"\\FLAG"));
     EXPECT_EQ(standin::CZBrushFixture::ReadFile(L"C:\\Users\\Public\\Pixologic\\GoZApps\\Figmora\\GoZ_ObjectList.txt")
                   .value_or("<missing>"),
               "C:\\users\\public\\Pixologic\\GoZProjects\\Default\\Chair\n"
@@ -210,6 +214,43 @@ TEST_F(ExportRoundTripTest, TheGoZButtonSendsThePropsToZBrushAndTheHostHearsBack
         EXPECT_EQ(std::vector<int32_t>(kRow.m_kTextureSizes.begin(), kRow.m_kTextureSizes.end()),
                   (std::vector<int32_t>{0, 1024, 2048, 4096}));
     }
+
+    // A second export right away is not refused: the meshes go again (relinked to the
+    // files of the first) and ZBrush runs once more.
+    standin::CGozMesh kFirst;
+    ASSERT_EQ(standin::ReadGozMeshFile(kProject + std::wstring(L"Chair.GoZ"), kFirst), KTS_OK);
+    kHost.GetLog().Clear();
+    bPressed = false;
+    kHost.Select({pChair, pTable});
+    pGoZ->trigger();
+    ASSERT_TRUE(bPressed);
+    ASSERT_TRUE(kUpdated.count() > 1 || kUpdated.wait(20000));
+    EXPECT_TRUE(kHost.GetLog().GetCalls("UI()->MessageBox").isEmpty());
+    // The host exports its own (unchanged) meshes again; ZBrush sculpts them as before.
+    standin::CGozMesh kSecond;
+    ASSERT_EQ(standin::ReadGozMeshFile(kProject + std::wstring(L"Chair.GoZ"), kSecond), KTS_OK);
+    ASSERT_EQ(kSecond.kPositions.size(), kFirst.kPositions.size());
+    EXPECT_EQ(kSecond.kPositions[0].z, kFirst.kPositions[0].z);
+    EXPECT_FALSE(Exists(kProject + std::wstring(L"Chair.GoZ~")));
+    EXPECT_FALSE(Exists(kExchange + L"\\FLAG"));
+    EXPECT_EQ(m_kMachine.GetRuns().filter(QRegularExpression("^ZBrush\\.exe\t")).size(), 2);
+}
+
+// ZBrush started with a command script that does not exist refuses: it returns
+// nothing and exits with a failure.
+TEST_F(ExportRoundTripTest, ZBrushWithoutItsCommandScriptRefuses)
+{
+    const QString strZBrush = Native(std::wstring(standin::CExportMachine::kZBrushFolder) + L"\\ZBrush.exe");
+    ASSERT_TRUE(QFileInfo::exists(strZBrush));
+    for (const QStringList& kArguments : {QStringList{}, QStringList{QString(QVGOZ_PLUGIN_DIR) + "NoSuchCommand.zsc"}}) {
+        SCOPED_TRACE(kArguments.join(' ').toStdString());
+        QProcess kZBrush;
+        kZBrush.start(strZBrush, kArguments);
+        ASSERT_TRUE(kZBrush.waitForFinished(20000));
+        EXPECT_NE(kZBrush.exitCode(), 0);
+        EXPECT_FALSE(Exists(kExchange + L"\\Return"));
+    }
+    EXPECT_EQ(m_kMachine.GetRuns().filter(QRegularExpression("^ZBrush\\.exe")).size(), 2);
 }
 
 } // namespace
