@@ -108,8 +108,7 @@ KT::Result ExpressionZBrushToFGDlg::GetAvatarMeshName(KT::CHandle* pCharacter,
         IQueryService& kQuery = *pApp->Query();
         KT::CArrayList<KT::CHandle*> kObjects;
         KT_RETURN_IF_FAILED(kObjects.Add(pCharacter));
-        for (ENodeType eType :
-             {ENodeType::Eye36, ENodeType::EyeElement50, ENodeType::EyeElement51, ENodeType::Teeth37})
+        for (ENodeType eType : {ENodeType::Eye36, ENodeType::EyeElement50, ENodeType::EyeElement51, ENodeType::Teeth37})
             KT_RETURN_IF_FAILED(kQuery.GetChildrenByNodeType(pCharacter, eType, true, kObjects));
         for (KT::CHandle* pObject : kObjects) {
             KT::CArrayList<KT::CHandle*> kMeshes;

@@ -143,8 +143,8 @@ protected:
     void ConnectReturnDialog(QDialog& kDialog, QAbstractButton* pImport, QAbstractButton* pCancel);
     // Shows strText (already translated) in the host's message box: caption
     // strCaption, the warning icon, nButtons with nDefault as default; the answer.
-    int32_t ShowMessage(const QString& strText, const QString& strCaption = QString(),
-                        int32_t nButtons = 0x400, int32_t nDefault = 0) const;
+    int32_t ShowMessage(const QString& strText, const QString& strCaption = QString(), int32_t nButtons = 0x400,
+                        int32_t nDefault = 0) const;
     // The name of the only scene object of node type eType; empty when the host lists
     // none or more than one (or fails).
     std::wstring GetMeshName(ENodeType eType) const;

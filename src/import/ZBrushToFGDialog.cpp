@@ -25,8 +25,7 @@ KT::Result ZBrushToFG::InitializeDialog(QDialog& kDialog, CWidgetBuilder& kBuild
         return KTE_INVALIDARG;
     // A host without a data folder still gets its dialog; the base keeps no paths then.
     (void)Initialize(pApp);
-    return KT::Guarded(
-        [&] { return LoadDialogForm(kBuilder, &kDialog, kUi, strFormPath, strHostArgument, pApp); });
+    return KT::Guarded([&] { return LoadDialogForm(kBuilder, &kDialog, kUi, strFormPath, strHostArgument, pApp); });
 }
 
 void ZBrushToFG::ConnectReturnDialog(QDialog& kDialog, QAbstractButton* pImport, QAbstractButton* pCancel)

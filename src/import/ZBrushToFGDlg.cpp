@@ -113,7 +113,8 @@ KT::Result ZBrushToFGDlg::ShowReturnedRows()
     FindGoZMotionFile(m_kMeshInfos);
     if (!m_strMotionFile.empty()) {
         const size_t nDot = m_strMotionFile.rfind(L'.');
-        const std::wstring strExtension = nDot == std::wstring::npos ? std::wstring() : m_strMotionFile.substr(nDot + 1);
+        const std::wstring strExtension =
+            nDot == std::wstring::npos ? std::wstring() : m_strMotionFile.substr(nDot + 1);
         if (strExtension == L"qMotionPlus" && !IsMotionDataMatch())
             return KTS_FALSE;
     }

@@ -111,8 +111,8 @@ KT::Result ZBrushToFGDlg::OnActionTemplateChanged(int nIndex)
 
 void ZBrushToFGDlg::SetActionTemplateOptionVisible(const KT::CArrayList<CZBrushToFGMeshInfo>& kRows)
 {
-    auto* pView = m_kUi.qtActionTemplateComboBox ? qobject_cast<QListView*>(m_kUi.qtActionTemplateComboBox->view())
-                                                 : nullptr;
+    auto* pView =
+        m_kUi.qtActionTemplateComboBox ? qobject_cast<QListView*>(m_kUi.qtActionTemplateComboBox->view()) : nullptr;
     if (!pView)
         return;
     QStringList kOffered;
@@ -134,8 +134,9 @@ void ZBrushToFGDlg::UpdateActionTemplateUI()
     int nEntry = 4;
     for (EActionOption eAction :
          {EActionOption::CreateAcc, EActionOption::CreateCloth, EActionOption::CreateProp, EActionOption::Update}) {
-        const bool bShared = std::all_of(m_kMeshInfos.begin(), m_kMeshInfos.end(),
-                                         [eAction](const CZBrushToFGMeshInfo& kRow) { return kRow.m_eAction == eAction; });
+        const bool bShared =
+            std::all_of(m_kMeshInfos.begin(), m_kMeshInfos.end(),
+                        [eAction](const CZBrushToFGMeshInfo& kRow) { return kRow.m_eAction == eAction; });
         if (bShared) {
             nEntry = static_cast<int>(eAction);
             break;
@@ -168,7 +169,8 @@ KT::Result ZBrushToFGDlg::CheckPoseSectionVisible(const KT::CArrayList<CZBrushTo
         KT_RETURN_IF_FAILED(GetTargetBaseName(kRow, strBaseName));
         ZBrushToFG::m_pApp->Character()->GetBaseName3(strName3);
         ZBrushToFG::m_pApp->Character()->GetBaseName0(strName0);
-        const bool bNoBindPose = strBaseName == strName3 || strBaseName == strName0 || eType == ENodeType(1) || eType == ENodeType(2);
+        const bool bNoBindPose =
+            strBaseName == strName3 || strBaseName == strName0 || eType == ENodeType(1) || eType == ENodeType(2);
         if (QRadioButton* pBind = m_kUi.qtBindPoseRadioButton) {
             if (bNoBindPose) {
                 if (pBind->isChecked() && m_kUi.qtTPoseRadioButton)

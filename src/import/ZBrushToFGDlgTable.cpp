@@ -155,8 +155,9 @@ void ZBrushToFGDlg::CreateTable(const KT::CArrayList<CZBrushToFGMeshInfo>& kRows
             }
         }
         pTable->setCellWidget(i, kActionColumn, pAction);
-        connect(pAction, qOverload<int>(&QComboBox::currentIndexChanged), pAction,
-                [this, i](int) { SwitchActionComboBox(i); }, Qt::DirectConnection);
+        connect(
+            pAction, qOverload<int>(&QComboBox::currentIndexChanged), pAction,
+            [this, i](int) { SwitchActionComboBox(i); }, Qt::DirectConnection);
 
         auto* pTarget = new QComboBox;
         if (!kRow.IsUpdateAction()) {
@@ -170,14 +171,15 @@ void ZBrushToFGDlg::CreateTable(const KT::CArrayList<CZBrushToFGMeshInfo>& kRows
             pTarget->setEnabled(true);
         }
         pTable->setCellWidget(i, kTargetColumn, pTarget);
-        connect(pTarget, qOverload<int>(&QComboBox::currentIndexChanged), pTarget,
-                [this, i](int) { SwitchTargetComboBox(i); }, Qt::DirectConnection);
+        connect(
+            pTarget, qOverload<int>(&QComboBox::currentIndexChanged), pTarget,
+            [this, i](int) { SwitchTargetComboBox(i); }, Qt::DirectConnection);
 
         auto* pMesh = new QCheckBox;
         pMesh->setChecked(kRow.m_bMesh);
         pTable->setCellWidget(i, kMeshColumn, pMesh);
-        connect(pMesh, &QCheckBox::stateChanged, pMesh, [this, i](int) { ToggleMeshCheckBox(i); },
-                Qt::DirectConnection);
+        connect(
+            pMesh, &QCheckBox::stateChanged, pMesh, [this, i](int) { ToggleMeshCheckBox(i); }, Qt::DirectConnection);
 
         auto* pCount = new QLabel(QString::number(kRow.m_nMeshDataCount));
         pCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -192,8 +194,9 @@ void ZBrushToFGDlg::CreateTable(const KT::CArrayList<CZBrushToFGMeshInfo>& kRows
         pTexture->setEnabled(kRow.IsUpdateAction() || kRow.m_bMesh);
         pTexture->setProperty(kMaterialGroupProperty, kRow.m_nMaterialGroup);
         pTable->setCellWidget(i, kTextureColumn, pTexture);
-        connect(pTexture, &QCheckBox::stateChanged, pTexture, [this, i](int) { ToggleTextureCheckBox(i); },
-                Qt::DirectConnection);
+        connect(
+            pTexture, &QCheckBox::stateChanged, pTexture, [this, i](int) { ToggleTextureCheckBox(i); },
+            Qt::DirectConnection);
 
         auto* pSize = new QComboBox;
         for (int32_t nSize : kRow.m_kTextureSizes)
@@ -201,8 +204,9 @@ void ZBrushToFGDlg::CreateTable(const KT::CArrayList<CZBrushToFGMeshInfo>& kRows
         pSize->setCurrentIndex(kRow.m_nTextureSizeIndex);
         pSize->setEnabled(kRow.m_bMesh && kRow.m_bTexture);
         pTable->setCellWidget(i, kTextureSizeColumn, pSize);
-        connect(pSize, qOverload<int>(&QComboBox::currentIndexChanged), pSize,
-                [this, i](int) { SwitchTextureSizeComboBox(i); }, Qt::DirectConnection);
+        connect(
+            pSize, qOverload<int>(&QComboBox::currentIndexChanged), pSize,
+            [this, i](int) { SwitchTextureSizeComboBox(i); }, Qt::DirectConnection);
     }
 }
 

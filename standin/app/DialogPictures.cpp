@@ -11,8 +11,7 @@ namespace standin {
 
 CDialogPictures::CDialogPictures()
     : m_strFolder(QDir(qEnvironmentVariable("FIGMORA_STANDIN_PICTURES", "dialog-pictures")).absolutePath())
-{
-}
+{}
 
 void CDialogPictures::Save(QDialog& kDialog, QTextStream& kOut)
 {

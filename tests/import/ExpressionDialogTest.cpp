@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-
 namespace {
 
 const char* const kNoExpression = "[QVGOZBursh] Expression GoZ: No Expression Goz.";
@@ -48,7 +47,7 @@ TEST_F(ExpressionDialogTest, ItOpensOnlyForAnEditedCharacterWithExpressionMotion
         const char* pszName;
         bool bCharacter;
         bool bEditing;
-        int nMotionData;  // 0: no motion file
+        int nMotionData; // 0: no motion file
         bool bAllMeshes;
         KT::Result rExpected;
         bool bShown;
@@ -93,7 +92,7 @@ TEST_F(ExpressionDialogTest, TheEyeElementBoxesOpenUncheckedAndEnabledOnlyForThe
         ASSERT_EQ(m_pExpression->GoZDataUpdated(), KTS_OK);
         const bool bLatest = std::wstring(pszGeneration) == L"G6";
         for (QWidget* pWidget : std::initializer_list<QWidget*>{Ui().label, Ui().qtAdjustTearlineCheckBox,
-                                                                 Ui().qtAdjustEyeOcclusionCheckBox})
+                                                                Ui().qtAdjustEyeOcclusionCheckBox})
             EXPECT_EQ(pWidget->isEnabled(), bLatest) << pWidget->objectName().toStdString();
         EXPECT_FALSE(Ui().qtAdjustTearlineCheckBox->isChecked());
         EXPECT_FALSE(Ui().qtAdjustEyeOcclusionCheckBox->isChecked());
@@ -143,9 +142,9 @@ TEST_F(ExpressionDialogTest, ImportUpdatesTheMeshesAndTurnsThemIntoExpressionDat
     Ui().qtAdjustEyeOcclusionCheckBox->setChecked(true);
     Ui().qtAdjustTearlineCheckBox->setChecked(true);
     std::vector<KT::CArrayList<KT::CHandle*>> kAdded;
-    const QMetaObject::Connection kConnection = QObject::connect(
-        m_kHost.GetEventSender(), &QV::CEventSender::ObjectAdded,
-        [&](KT::CArrayList<KT::CHandle*> kObjects) { kAdded.push_back(std::move(kObjects)); });
+    const QMetaObject::Connection kConnection =
+        QObject::connect(m_kHost.GetEventSender(), &QV::CEventSender::ObjectAdded,
+                         [&](KT::CArrayList<KT::CHandle*> kObjects) { kAdded.push_back(std::move(kObjects)); });
     Log().Clear();
     Ui().qtImportButton->click();
     EXPECT_FALSE(m_pExpression->isVisible());
@@ -187,8 +186,9 @@ TEST_F(ExpressionDialogTest, ImportRefusesMissingTargetsAndReportsAFailedRow)
     Log().Clear();
     EXPECT_EQ(m_pExpression->ImportGoZMesh(), KTE_IOFAIL);
     EXPECT_EQ(CountOf("File()->ImportGoZMesh"), 2);
-    EXPECT_EQ(Messages(), QStringList({"[QVGOZBursh] Expression GoZ: Import from ZBrush failed for Kaylee (0x80000006). "
-                                       "The files returned by ZBrush are kept; press Import to try again."}));
+    EXPECT_EQ(Messages(),
+              QStringList({"[QVGOZBursh] Expression GoZ: Import from ZBrush failed for Kaylee (0x80000006). "
+                           "The files returned by ZBrush are kept; press Import to try again."}));
     EXPECT_EQ(CountOf("Edit()->UpdateObject"), 0);
     EXPECT_TRUE(m_pExpression->isVisible());
 }

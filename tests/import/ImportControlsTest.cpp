@@ -98,7 +98,7 @@ TEST_F(ImportControlsTest, ThePoseSectionOffersTheBindPoseOnlyWhereItApplies)
     {
         const char* pszName;
         const wchar_t* pszGeneration;
-        int nTargetNodeType;  // 0: the character itself
+        int nTargetNodeType; // 0: the character itself
         int32_t eExported;
         bool bPoseShown;
         bool bBindShown;

@@ -64,8 +64,8 @@ protected:
     void WriteMarker() { Write(std::wstring(kMarkerFolder) + L"done.txt", "1"); }
     void WriteMotion(const std::wstring& strFile, int nData)
     {
-        Write(kProjectFolder + strFile, "STANDINMOTION 1\nobject Char\ntype 33\nrange 0 30\ndata " +
-                                            std::to_string(nData) + "\n");
+        Write(kProjectFolder + strFile,
+              "STANDINMOTION 1\nobject Char\ntype 33\nrange 0 30\ndata " + std::to_string(nData) + "\n");
     }
     // The texts of the message boxes shown, in order.
     QStringList Messages()
