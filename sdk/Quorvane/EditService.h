@@ -40,6 +40,13 @@ public:
                                         const KT::CVector3<float>& kFirst, const KT::CVector3<float>& kSecond,
                                         const KT::CVector3<float>& kScale, const KT::CQuaternion& kRotation,
                                         float fFactor, bool bFirst, bool bSecond, bool bThird) = 0;
+
+    // Takes in the changes made to pObject's meshes (after a mesh import). The host's
+    // codes; KTE_INVALIDARG for an unknown handle.
+    virtual KT::Result UpdateObject(KT::CHandle* pObject) = 0;
+    // Turns the updated meshes of the character into expression data; nMode and the
+    // flags are the host's (the plug-in passes 1, false, true).
+    virtual KT::Result UpdateExpression(KT::CHandle* pCharacter, int32_t nMode, bool bFirst, bool bSecond) = 0;
 };
 
 } // namespace QV

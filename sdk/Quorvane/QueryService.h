@@ -144,6 +144,22 @@ public:
     // The pixel size of a texture handle (GetMaterialChannels). KTE_INVALIDARG for an
     // unknown handle.
     virtual KT::Result GetTextureSize(KT::CHandle* pTexture, uint64_t& nWidth, uint64_t& nHeight) = 0;
+
+    // What the import dialogs ask about characters and their meshes.
+    //
+    // The name of the mesh pMesh (a handle GetChildMeshes handed out); empty for an
+    // unknown handle.
+    virtual std::wstring GetMeshNameById(KT::CHandle* pMesh) = 0;
+    // The character object that the owner object pOwner belongs to (lent); null when
+    // it belongs to none. KTE_INVALIDARG for an unknown handle.
+    virtual KT::Result GetEyeElement(KT::CHandle* pOwner, KT::CHandle*& pElement) = 0;
+    // The generation (base) name of what GetEyeElement handed out, compared with the
+    // character service's base names; empty for none.
+    virtual std::wstring GetEyeElementState(KT::CHandle* pElement) = 0;
+    // Appends the sub-objects of node type eType of pObject, all levels down; nOption
+    // is the host's (plug-ins pass 0). KTE_INVALIDARG for an unknown handle.
+    virtual KT::Result GetSubObjects(KT::CHandle* pObject, ENodeType eType, int32_t nOption,
+                                     KT::CArrayList<KT::CHandle*>& kObjects) = 0;
 };
 
 } // namespace QV

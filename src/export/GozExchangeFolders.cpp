@@ -22,8 +22,10 @@ KT::Result CGozExchangeFolders::Recreate() const
         KT_RETURN_IF_FAILED(CreateFolder(m_strRoot));
         for (const std::wstring* pFolder : {&m_strExport, &m_strDiffuse, &m_strDisplacement}) {
             // Removed whether or not it seems to exist: a failed existence check must not
-            // leave an earlier export behind. A missing folder is no failure.
-            const KT::Result rRemoved = RemoveFolder(*pFolder, true);
+            // leave an earlier export behind. A missing folder is no failure. The tree
+            // lies where every local user can write: what refuses removal is never
+            // taken over.
+            const KT::Result rRemoved = RemoveFolder(*pFolder, true, KT::CFileAccess::ERemoval::Plain);
             KT_RETURN_IF_FAILED(CreateFolder(*pFolder));
             KT::CArrayList<std::wstring> kLeft;
             if (!KT::CFileAccess().ListFiles(kLeft, *pFolder, false) || !kLeft.IsEmpty())

@@ -129,9 +129,9 @@ bool DeleteFile(const std::wstring& strPath, bool bToRecycleBin)
     }
 }
 
-KT::Result RemoveFolder(std::wstring strFolder, bool bRecursive)
+KT::Result RemoveFolder(std::wstring strFolder, bool bRecursive, KT::CFileAccess::ERemoval eRemoval)
 {
-    return KT::CFileAccess().RemoveFolder(std::move(strFolder), bRecursive) == ERROR_SUCCESS ? KTS_OK : KTE_IOFAIL;
+    return KT::CFileAccess().RemoveFolder(std::move(strFolder), bRecursive, eRemoval) == ERROR_SUCCESS ? KTS_OK : KTE_IOFAIL;
 }
 
 KT::Result WriteBufferToFile(std::wstring strPath, const void* pBuffer, size_t nBytes)

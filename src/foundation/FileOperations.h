@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FileAccess.h"
 #include "foundation/Result.h"
 
 #include <cstddef>
@@ -46,8 +47,10 @@ KT::Result CreateFolderPath(std::wstring strPath);
 bool DeleteFile(const std::wstring& strPath, bool bToRecycleBin);
 
 // Removes a folder: recursive as KT::CFileAccess::DeleteFolderRecursive, else only an
-// empty one. KTS_OK or KTE_IOFAIL.
-KT::Result RemoveFolder(std::wstring strFolder, bool bRecursive);
+// empty one; eRemoval as there (Plain for folders every local user can write).
+// KTS_OK or KTE_IOFAIL.
+KT::Result RemoveFolder(std::wstring strFolder, bool bRecursive,
+                        KT::CFileAccess::ERemoval eRemoval = KT::CFileAccess::ERemoval::TakeOver);
 
 // Writes nBytes bytes of pBuffer to the file (created or truncated). pBuffer may be
 // null only when nBytes is 0, which creates an empty file. KTS_OK when every byte was

@@ -1,5 +1,7 @@
 #include "ExportDialogJob.h"
 
+#include "DialogPictures.h"
+
 #include "host/HostDataFiles.h"
 #include "host/SceneDescription.h"
 #include "host/StandinHost.h"
@@ -59,7 +61,7 @@ void PrintRows(QDialog& kDialog, QTextStream& kOut)
 } // namespace
 
 bool RunExportDialogJob(CStandinHost& kHost, const QString& strScenePath, const std::function<void()>& fnTrigger,
-                        QTextStream& kOut)
+                        CDialogPictures& kPictures, QTextStream& kOut)
 {
     if (strScenePath.isEmpty()) {
         kOut << "Export dialog on the same scene again:\n";
@@ -86,16 +88,18 @@ bool RunExportDialogJob(CStandinHost& kHost, const QString& strScenePath, const 
     }
     kHost.Select(kHost.GetScene().m_kSelection);
     kHost.GetLog().Clear();
-    kHost.GetModalDriver().m_fnOnShown = [&kOut](QDialog& kDialog) {
+    kHost.GetModalDriver().m_fnOnShown = [&kOut, &kPictures](QDialog& kDialog) {
         kOut << "  modal dialog " << kDialog.metaObject()->className();
         if (QPushButton* pOk = kDialog.findChild<QPushButton*>("qtOKPushButton")) {
             QComboBox* pVersions = kDialog.findChild<QComboBox*>();
             kOut << ": ZBrush " << (pVersions ? pVersions->currentText() : QString()) << " picked\n";
+            kPictures.Save(kDialog, kOut);
             pOk->click();
             return;
         }
         kOut << ":\n";
         PrintRows(kDialog, kOut);
+        kPictures.Save(kDialog, kOut);
         if (QPushButton* pGoZ = kDialog.findChild<QPushButton*>("qtGoZButton")) {
             kOut << "    pressing GoZ\n";
             pGoZ->click();

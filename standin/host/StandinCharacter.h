@@ -17,6 +17,17 @@ public:
     void GetBaseName3(std::wstring& strName) override;
     void GetBaseName6(std::wstring& strName) override;
 
+    // The import dialogs' calls (StandinCharacterImport.cpp), recorded. CanAutoRig
+    // answers the character's m_bCanAutoRig; AdjustEyeElement adds a child of the
+    // node type named after the character ("_EyeOcclusion", "_Tearline") when it has
+    // none. Each answers the character's injected failure of its name and
+    // KTE_INVALIDARG for an unknown handle.
+    KT::Result CanAutoRig(KT::CHandle* pCharacter, bool& bCan) override;
+    KT::Result AdjustEyeElement(KT::CHandle* pCharacter, QV::ENodeType eType) override;
+    KT::Result UpdateExpression45(KT::CHandle* pCharacter) override;
+    KT::Result UpdateExpression46(KT::CHandle* pCharacter) override;
+    KT::Result UpdateExpression51(KT::CHandle* pCharacter) override;
+
 private:
     CHostScene& m_kScene;
     CHostCallLog& m_kLog;

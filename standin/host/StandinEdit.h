@@ -29,6 +29,10 @@ public:
                                 const KT::CVector3<float>& kFirst, const KT::CVector3<float>& kSecond,
                                 const KT::CVector3<float>& kScale, const KT::CQuaternion& kRotation, float fFactor,
                                 bool bFirst, bool bSecond, bool bThird) override;
+    // Recorded only; each answers the object's injected failure of its name and
+    // KTE_INVALIDARG for an unknown handle.
+    KT::Result UpdateObject(KT::CHandle* pObject) override;
+    KT::Result UpdateExpression(KT::CHandle* pCharacter, int32_t nMode, bool bFirst, bool bSecond) override;
 
 private:
     CHostCallLog& m_kLog;

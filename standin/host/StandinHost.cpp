@@ -15,6 +15,7 @@ CStandinHost::CStandinHost()
       m_kImages(m_kLog),
       m_kCharacter(m_kScene, m_kLog),
       m_kModalDriver(m_kLog),
+      m_kShownDriver(m_kLog),
       m_kReturnListener(m_kEventSender)
 {
     m_pMainWindow->setObjectName("FigmoraMainWindow");

@@ -4,6 +4,7 @@
 #include "host/HostCallLog.h"
 #include "host/HostScene.h"
 #include "host/ModalDialogDriver.h"
+#include "host/ShownDialogDriver.h"
 #include "host/StandinAutoTest.h"
 #include "host/StandinAvatar.h"
 #include "host/StandinCharacter.h"
@@ -72,6 +73,8 @@ public:
     CStandinImages& GetImages() { return m_kImages; }
     // Closes the dialogs the plug-in runs modally, after a look at each.
     CModalDialogDriver& GetModalDriver() { return m_kModalDriver; }
+    // Acts on the dialogs the plug-in makes modal and only shows, after a look at each.
+    CShownDialogDriver& GetShownDriver() { return m_kShownDriver; }
 
 private:
     CHostScene m_kScene;
@@ -91,6 +94,7 @@ private:
     CStandinEmptyServices m_kEmptyServices;
     CStandinCharacter m_kCharacter;
     CModalDialogDriver m_kModalDriver;
+    CShownDialogDriver m_kShownDriver;
     CGoZReturnListener m_kReturnListener;
 };
 

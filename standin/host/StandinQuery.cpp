@@ -95,6 +95,14 @@ KT::Result CStandinQuery::GetChildrenByNodeType(KT::CHandle* pObject, QV::ENodeT
 {
     m_kLog.Record("Query()->GetChildrenByNodeType", {DescribeObject(pObject), QString::number(int32_t(eType)),
                                                       bRecursive ? "true" : "false"});
+    // Without an object the host lists the whole scene's objects of the node type.
+    if (!pObject) {
+        for (const CRefPtr<CHostObject>& pSceneObject : m_kScene.GetObjects()) {
+            if (pSceneObject->m_eNodeType == eType)
+                KT_RETURN_IF_FAILED(kChildren.Add(pSceneObject.Get()));
+        }
+        return KTS_OK;
+    }
     CHostObject* pHostObject = AsHostObject(pObject);
     if (!pHostObject)
         return KTE_INVALIDARG;

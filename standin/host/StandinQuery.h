@@ -104,6 +104,20 @@ public:
     // The size the texture's material gave it (CHostImportFacts).
     KT::Result GetTextureSize(KT::CHandle* pTexture, uint64_t& nWidth, uint64_t& nHeight) override;
 
+    // The import dialogs' questions (StandinQueryDialog.cpp).
+    //
+    // The object's name.
+    std::wstring GetMeshNameById(KT::CHandle* pMesh) override;
+    // The nearest object from pOwner up its parents that has a generation (a
+    // character); null when there is none. The owner's injected "GetEyeElement"
+    // failure; KTE_INVALIDARG for an unknown handle.
+    KT::Result GetEyeElement(KT::CHandle* pOwner, KT::CHandle*& pElement) override;
+    // The generation of the character GetEyeElement handed out; empty for null.
+    std::wstring GetEyeElementState(KT::CHandle* pElement) override;
+    // GetChildrenByNodeType, recursive.
+    KT::Result GetSubObjects(KT::CHandle* pObject, QV::ENodeType eType, int32_t nOption,
+                             KT::CArrayList<KT::CHandle*>& kObjects) override;
+
 private:
     CHostScene& m_kScene;
     CHostCallLog& m_kLog;

@@ -31,6 +31,8 @@ public:
     bool CanRunCommand(int32_t nCommand, bool bInteractive) override;
 
     QV::IConformService* Conform() override;
+    // Recorded only.
+    KT::Result RefreshView(int32_t nMode) override;
     KT::Result ReportStep(const std::string& strStep, const std::wstring& strText, const std::wstring& strTime) override;
     // A new stand-in normal-to-height graph for an archive of the stand-in's.
     ISubstanceGraph* PrepareSubstance(KT::CHandle* pArchive) override;

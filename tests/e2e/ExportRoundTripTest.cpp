@@ -2,10 +2,12 @@
 // host loads the plug-in and a sample scene, the user selects two props, triggers GoZ
 // and presses GoZ in the export dialog; the stand-in ZBrush runs, sculpts and returns,
 // ends its GoZ run by removing the busy marker, its GoZ program reports back over the
-// local socket and the host emits GoZ-data-updated; the return base then reads what
-// came back. A second export right after the first goes the same way.
+// local socket and the host emits GoZ-data-updated; the plug-in's import dialog opens
+// on what came back, and the return base reads it on its own. A second export right
+// after the first goes the same way.
 
 #include "host/GozMeshFile.h"
+#include "host/DialogPicture.h"
 #include "host/HostDataFiles.h"
 #include "host/PluginLibrary.h"
 #include "host/SceneDescription.h"
@@ -19,6 +21,9 @@
 #include "QVPluginQt/EventSender.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -26,6 +31,8 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -87,6 +94,8 @@ TEST_F(ExportRoundTripTest, TheGoZButtonSendsThePropsToZBrushAndTheHostHearsBack
     standin::AddTexturedQuad(*pChair, &kHost.GetLog(), 8);
     standin::AddTexturedQuad(*pTable, &kHost.GetLog(), 8);
     ASSERT_TRUE(kHost.ListenForGoZReturns(m_kMachine.GetSocketName()));
+    // The host's data files the return side reads (the offered texture sizes).
+    ASSERT_TRUE(standin::WriteHostDataFiles(kHost.GetScene().m_strHostDataFolder));
 
     standin::CPluginLibrary kLibrary;
     ASSERT_EQ(kLibrary.Load(QVGOZ_PLUGIN_DIR), KTS_OK);
@@ -102,6 +111,22 @@ TEST_F(ExportRoundTripTest, TheGoZButtonSendsThePropsToZBrushAndTheHostHearsBack
             bPressed = true;
             pGoZ->click();
         }
+    };
+    // The import dialog the return opens: its rows as "name | action | target", and
+    // its picture.
+    QTemporaryDir kPictures;
+    ASSERT_TRUE(kPictures.isValid());
+    QStringList kShownRows;
+    QString strPicture;
+    kHost.GetShownDriver().m_fnOnShown = [&](QDialog& kDialog) {
+        QTableWidget* pTable = kDialog.findChild<QTableWidget*>("qtFGGoZBackFromZBrushTableWidget");
+        for (int nRow = 0; pTable && nRow < pTable->rowCount(); ++nRow) {
+            const auto* pAction = qobject_cast<QComboBox*>(pTable->cellWidget(nRow, 1));
+            const auto* pTarget = qobject_cast<QComboBox*>(pTable->cellWidget(nRow, 2));
+            kShownRows << pTable->item(nRow, 0)->text() + " | " + (pAction ? pAction->currentText() : "?") + " | " +
+                              (pTarget ? pTarget->currentText() : "?");
+        }
+        strPicture = standin::SaveDialogPicture(kDialog, kPictures.path(), "ZBrushToFGDlg");
     };
     QSignalSpy kUpdated(kHost.GetEventSender(), &QV::CEventSender::GoZDataUpdated);
     kHost.Select({pChair, pTable});
@@ -146,9 +171,32 @@ TEST_F(ExportRoundTripTest, TheGoZButtonSendsThePropsToZBrushAndTheHostHearsBack
     EXPECT_TRUE(kRuns.contains("GoZBrushToFG.exe"));
     EXPECT_EQ(kHost.GetLog().GetCalls("UI()->ReportStep").size(), 1);
 
+    // The import dialog opened, made modal and shown without a loop of its own, with
+    // one row per returned mesh updating its prop; its picture was written.
+    const QDeadlineTimer kDeadline(5000);
+    while (kShownRows.isEmpty() && !kDeadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QStringList kShown;
+    for (const standin::CHostCall& kCall : kHost.GetLog().GetCalls("show"))
+        kShown << kCall.kArguments.value(0);
+    EXPECT_EQ(kShown, QStringList({"QV::ZBrushToFGDlg"}));
+    EXPECT_EQ(kShownRows, QStringList({"Chair | Update | Chair", "Table | Update | Table"}));
+    ASSERT_FALSE(strPicture.isEmpty());
+    const QImage kPicture(strPicture, "PNG");
+    EXPECT_GT(kPicture.width(), 400);
+    EXPECT_GT(kPicture.height(), 200);
+    QDialog* pImportDialog = standin::CShownDialogDriver::FindShownDialog("QV::ZBrushToFGDlg");
+    ASSERT_NE(pImportDialog, nullptr);
+    EXPECT_TRUE(pImportDialog->isModal());
+    // The extended round trip's marker was consumed without a warning.
+    EXPECT_FALSE(Exists(kExchange + L"\\VelluxUpdate"));
+    for (const standin::CHostCall& kCall : kHost.GetLog().GetCalls("UI()->MessageBox"))
+        EXPECT_NE(kCall.kArguments.value(1), "Vellux");
+    pImportDialog->findChild<QPushButton*>("qtCancelButton")->click();
+    EXPECT_FALSE(pImportDialog->isVisible());
+
     // The base refresh over what came back: one row per returned mesh, each updating
     // its own prop, with the returned images and the host's texture sizes.
-    ASSERT_TRUE(standin::WriteHostDataFiles(kHost.GetScene().m_strHostDataFolder));
     CReturnBase kReturn;
     ASSERT_EQ(kReturn.Initialize(&kHost), KTS_OK);
     ASSERT_EQ(kReturn.GoZDataUpdated(), KTS_OK);
