@@ -62,22 +62,14 @@ Result CNerith::LoadLegacy(IObjectStream* pStream, LoadContext* pContext, void* 
 
 Result CNerith::ResolveReferences(IObjectStream* pStream, LoadContext* pContext, void* pOption)
 {
-    Result r = CBase::ResolveReferences(pStream, pContext, pOption);
-    if (!KTOK(r))
-        return r;
-    r = ResolveObjectReference(pStream, pContext, this, m_spFirstController, g_kCControlInfo);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(CBase::ResolveReferences(pStream, pContext, pOption));
+    KT_RETURN_IF_FAILED(ResolveObjectReference(pStream, pContext, this, m_spFirstController, g_kCControlInfo));
     const StoredIds eIds = GetStoredIds(pStream);
     if (eIds == StoredIds::First)
         return KTS_OK;
-    r = ResolveObjectReference(pStream, pContext, this, m_spSecondController, g_kCControlInfo);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(ResolveObjectReference(pStream, pContext, this, m_spSecondController, g_kCControlInfo));
     if (eIds == StoredIds::FirstSecondCustomData) {
-        r = ResolveCustomDataReference(pStream, pContext);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(ResolveCustomDataReference(pStream, pContext));
     }
     return KTS_OK;
 }
@@ -90,9 +82,7 @@ Result CNerith::CollectForSave(IObjectStream* pStream, void* pOption)
     for (CControl* pHead : {m_spFirstController.Get(), m_spSecondController.Get()}) {
         if (!pHead)
             continue;
-        r = pHead->CollectForSave(pStream, pOption);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(pHead->CollectForSave(pStream, pOption));
     }
     return KTS_OK;
 }
