@@ -47,10 +47,8 @@ Result CNerith::Load(IObjectStream* pStream, LoadContext* pContext, void* pOptio
 
 Result CNerith::LoadLegacy(IObjectStream* pStream, LoadContext* pContext, void* pOption)
 {
-    Result r = CBase::Load(pStream, pContext, pOption);
-    if (!KTOK(r))
-        return r;
-    r = ReadClassVersion(g_kCNerithInfo, pStream);
+    KT_RETURN_IF_FAILED(CBase::Load(pStream, pContext, pOption));
+    Result r = ReadClassVersion(g_kCNerithInfo, pStream);
     if (!KTOK(r))
         return r;
     const bool bWideIds = pStream->GetClassVersion(&g_kCNerithInfo) >= 201;

@@ -95,11 +95,8 @@ Result ReadClassVersion(const ClassInfo& kClass, IObjectStream* pStream)
         return pStream->SetClassVersion(&kClass, nFileVersion);
     int32_t nMajor = 0;
     int32_t nMinor = 0;
-    Result r = ReadValue(pStream, nMajor);
-    if (KTOK(r))
-        r = ReadValue(pStream, nMinor);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(ReadValue(pStream, nMajor));
+    KT_RETURN_IF_FAILED(ReadValue(pStream, nMinor));
     const int64_t nVersion = static_cast<int64_t>(nMajor) * 100 + nMinor;
     if (nVersion > kClass.GetVersion())
         return KTE_NEWERVERSION;
