@@ -3,6 +3,7 @@
 #include "KTFramework/MemberVisitor.h"
 #include "KTFramework/ReferenceCallback.h"
 #include "KTFramework/TalpinID.h"
+#include "foundation/Guarded.h"
 #include "framework/ClassRecords.h"
 #include "framework/CustomDataHP.h"
 
@@ -99,9 +100,7 @@ void CBase::ClearMark()
 Result CBase::PropagateContext(void* pContext)
 {
     if (m_spCustomData) {
-        const Result r = m_spCustomData->PropagateContext(pContext);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(m_spCustomData->PropagateContext(pContext));
     }
     return KTS_OK;
 }
@@ -163,16 +162,13 @@ Result CBase::CloneWithMap(CRefPtr<CBase>& spOut, CloneMap& kMap, void* pOption)
     const Result rClone = Clone(spOut);
     if (!KTOK(rClone))
         return rClone;
-    try {
+    KT_RETURN_IF_FAILED(Guarded([&] {
         kMap[this] = spOut.Get();
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+        return KTS_OK;
+    }));
     if (m_spCustomData) {
         CRefPtr<CBase> spCustomData;
-        const Result r = m_spCustomData->CloneWithMap(spCustomData, kMap, pOption);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(m_spCustomData->CloneWithMap(spCustomData, kMap, pOption));
         static_cast<void>(spOut->AddCustomData(spCustomData.Get(), false));
     }
     return rClone;
@@ -184,18 +180,15 @@ Result CBase::CopyTo(CBase* pTarget, ReplacedList& kReplaced, void* pOption)
     if (!pTarget)
         return KTE_INVALIDARG;
     if (pTarget->m_spCustomData) {
-        const Result r = kReplaced.Add(pTarget->m_spCustomData);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(kReplaced.Add(pTarget->m_spCustomData));
     }
     if (pTarget->m_spCustomData != m_spCustomData)
         pTarget->m_spCustomData = m_spCustomData;
     if (pTarget != this) {
-        try {
+        return Guarded([&] {
             pTarget->Name = Name;
-        } catch (...) {
-            return KTE_OUTOFMEMORY;
-        }
+            return KTS_OK;
+        });
     }
     return KTS_OK;
 }

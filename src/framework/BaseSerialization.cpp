@@ -52,9 +52,7 @@ Result CBase::Load(IObjectStream* pStream, LoadContext* pContext, void* pOption)
 Result CBase::LoadLegacy(IObjectStream* pStream, LoadContext* pContext, void* pOption)
 {
     static_cast<void>(pOption);
-    const Result r = ReadClassVersion(g_kCBaseInfo, pStream);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(ReadClassVersion(g_kCBaseInfo, pStream));
     return ReadIdAndName(pStream, pContext, pStream->GetClassVersion(&g_kCBaseInfo) > 200, Name);
 }
 
@@ -62,9 +60,7 @@ Result CBase::ResolveReferences(IObjectStream* pStream, LoadContext* pContext, v
 {
     static_cast<void>(pOption);
     if (HasCustomDataId(pStream)) {
-        const Result r = ResolveCustomDataReference(pStream, pContext);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(ResolveCustomDataReference(pStream, pContext));
     }
     return KTS_FALSE;
 }
@@ -72,9 +68,7 @@ Result CBase::ResolveReferences(IObjectStream* pStream, LoadContext* pContext, v
 Result CBase::ResolveCustomDataReference(IObjectStream* pStream, LoadContext* pContext)
 {
     uint64_t nId = 0;
-    const Result r = TakeNextId(pContext, nId);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(TakeNextId(pContext, nId));
     CBase* pFound = nId != 0 ? pStream->FindObject(nId) : nullptr;
     // Custom data that is this object or holds it would keep both alive for ever.
     if (IsKindOf(pFound, GetCCustomDataInfo()) && ClosesOwnershipCycle(this, pFound))
@@ -91,9 +85,7 @@ Result CBase::CollectForSave(IObjectStream* pStream, void* pOption)
         return KTS_FALSE;
     pStream->AddObject(this);
     if (m_spCustomData) {
-        const Result r = m_spCustomData->CollectForSave(pStream, pOption);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(m_spCustomData->CollectForSave(pStream, pOption));
     }
     return KTS_OK;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Guarded.h"
 #include "foundation/RefPtr.h"
 #include "foundation/Result.h"
 #include "framework/Base.h"
@@ -15,11 +16,13 @@ template <typename T>
 Result CloneByCopy(T& kSource, CRefPtr<CBase>& spOut)
 {
     T* pClone = nullptr;
-    try {
+    const Result rNew = Guarded([&] {
         pClone = new T(kSource);
-    } catch (...) {
+        return KTS_OK;
+    });
+    if (!KTOK(rNew)) {
         spOut = nullptr;
-        return KTE_OUTOFMEMORY;
+        return rNew;
     }
     spOut = pClone;
     return pClone->OnCloned(&kSource);

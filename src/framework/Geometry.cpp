@@ -1,6 +1,7 @@
 #include "framework/Geometry.h"
 
 #include "KTFramework/ReferenceCallback.h"
+#include "foundation/Guarded.h"
 #include "framework/BufferOperations.h"
 #include "framework/ClassRecords.h"
 
@@ -26,12 +27,10 @@ bool ExactName(const std::wstring& strObjectName, const std::wstring& strWanted)
 template <typename L>
 Result ResizeList(L& kList, size_t nCount)
 {
-    try {
+    return Guarded([&] {
         kList.resize(nCount);
         return KTS_OK;
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    });
 }
 
 } // namespace
@@ -65,7 +64,7 @@ Result CGeometry::RemapReferences(const CloneMap& kMap)
         if (it != kMap.end() && IsKindOf(it->second, g_kCSpatialInfo))
             kBox.TransformBy = static_cast<CSpatial*>(it->second);
     }
-    try {
+    return Guarded([&] {
         std::vector<std::pair<CBase*, CBase*>> kPairs;
         for (const auto& kEntry : ObjectIndexLists) {
             const auto it = kMap.find(kEntry.first);
@@ -77,10 +76,8 @@ Result CGeometry::RemapReferences(const CloneMap& kMap)
             ObjectIndexLists.emplace(kPair.second, std::move(itOld->second));
             ObjectIndexLists.erase(itOld);
         }
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
-    return KTS_OK;
+        return KTS_OK;
+    });
 }
 
 CBase* CGeometry::FindObject(const wchar_t* pName, NameCompareFunc pfnCompare, const ClassInfo* pClass,
@@ -245,11 +242,10 @@ Result CGeometry::CopyTo(CBase* pTarget, ReplacedList& kReplaced, void* pOption)
         kTargetBox.TransformBy = DynamicBoundingBoxes[i].TransformBy;
     }
     if (pGeometry != this) {
-        try {
+        KT_RETURN_IF_FAILED(Guarded([&] {
             pGeometry->ObjectIndexLists = ObjectIndexLists;
-        } catch (...) {
-            return KTE_OUTOFMEMORY;
-        }
+            return KTS_OK;
+        }));
     }
     return KTS_OK;
 }
@@ -361,11 +357,10 @@ Result CGeometry::AddData(CGeometryData* pData)
         return KTE_INVALIDARG;
     if (!DataList.empty() && DataList.back() && VertexCount(pData) > VertexCount(DataList.back().Get()))
         return KTE_LODORDER;
-    try {
+    KT_RETURN_IF_FAILED(Guarded([&] {
         DataList.emplace_back(pData);
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+        return KTS_OK;
+    }));
     SetModified(true);
     return KTS_OK;
 }

@@ -7,6 +7,7 @@
 #include "KTFramework/LoadContext.h"
 #include "KTFramework/MemberVisitor.h"
 #include "KTFramework/ObjectStream.h"
+#include "foundation/Guarded.h"
 #include "framework/BufferOperations.h"
 #include "framework/ClassRecords.h"
 #include "framework/Serialization.h"
@@ -34,12 +35,10 @@ int32_t GetStoredVersion(IObjectStream* pStream)
 template <typename L>
 Result ResizeList(L& kList, size_t nCount)
 {
-    try {
+    return Guarded([&] {
         kList.resize(nCount);
         return KTS_OK;
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    });
 }
 
 // Reads values nobody uses where a failed read counts as zero: after the first failure
@@ -96,11 +95,10 @@ Result CGeometry::ConvertLegacyGeometryData(IObjectStream* pStream)
     if (GetStoredVersion(pStream) >= kVersionDataIds)
         return KTS_FALSE;
     CRefPtr<CGeometryData> spData;
-    try {
+    KT_RETURN_IF_FAILED(Guarded([&] {
         spData = new CGeometryData();
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+        return KTS_OK;
+    }));
     KT_RETURN_IF_FAILED(spData->LoadGeometryFields(pStream, false));
     KT_RETURN_IF_FAILED(ResizeList(DataList, 1));
     DataList[0] = spData;
@@ -149,11 +147,10 @@ Result CGeometry::LoadIndexLists(IObjectStream* pStream, LoadContext* pContext)
             return KTE_INVALIDDATA;
         std::vector<uint32_t> kValues;
         KT_RETURN_IF_FAILED(ReadChunkedBuffer(pStream, kValues, nLength));
-        try {
+        KT_RETURN_IF_FAILED(Guarded([&] {
             m_kLoadedIndexLists.push_back(std::move(kValues));
-        } catch (...) {
-            return KTE_OUTOFMEMORY;
-        }
+            return KTS_OK;
+        }));
     }
     return KTS_OK;
 }
@@ -240,11 +237,10 @@ Result CGeometry::ResolveReferences(IObjectStream* pStream, LoadContext* pContex
     for (std::vector<uint32_t>& kList : m_kLoadedIndexLists) {
         uint64_t nId = 0;
         KT_RETURN_IF_FAILED(TakeNextId(pContext, nId));
-        try {
+        KT_RETURN_IF_FAILED(Guarded([&] {
             ObjectIndexLists.emplace(FindObjectOfClass(pStream, nId, g_kCBaseInfo), std::move(kList));
-        } catch (...) {
-            return KTE_OUTOFMEMORY;
-        }
+            return KTS_OK;
+        }));
     }
     m_nLoadedDataIds = m_nFilledDataEntries = m_nLoadedBoxes = 0;
     m_kLoadedIndexLists.clear();

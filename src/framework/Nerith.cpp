@@ -2,6 +2,7 @@
 
 #include "KTFramework/MemberVisitor.h"
 #include "KTFramework/ReferenceCallback.h"
+#include "foundation/Guarded.h"
 #include "framework/ClassRecords.h"
 #include "framework/Control.h"
 
@@ -68,9 +69,7 @@ Result CNerith::PropagateContext(void* pContext)
     for (CControl* pHead : {m_spFirstController.Get(), m_spSecondController.Get()}) {
         if (!pHead)
             continue;
-        const Result r = pHead->PropagateContext(pContext);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(pHead->PropagateContext(pContext));
     }
     return CBase::PropagateContext(pContext);
 }
@@ -82,9 +81,7 @@ const ClassInfo* CNerith::GetClassInfo() const
 
 Result CNerith::CopyTo(CBase* pTarget, ReplacedList& kReplaced, void* pOption)
 {
-    Result r = CBase::CopyTo(pTarget, kReplaced, pOption);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(CBase::CopyTo(pTarget, kReplaced, pOption));
     if (!IsKindOf(pTarget, g_kCNerithInfo))
         return KTE_INVALIDDATA;
     CNerith* pNerith = static_cast<CNerith*>(pTarget);
@@ -93,9 +90,7 @@ Result CNerith::CopyTo(CBase* pTarget, ReplacedList& kReplaced, void* pOption)
     for (auto pHeads : {std::make_pair(&pNerith->m_spFirstController, &m_spFirstController),
                         std::make_pair(&pNerith->m_spSecondController, &m_spSecondController)}) {
         if (*pHeads.first) {
-            r = kReplaced.Add(CRefPtr<CBase>(pHeads.first->Get()));
-            if (!KTOK(r))
-                return r;
+            KT_RETURN_IF_FAILED(kReplaced.Add(CRefPtr<CBase>(pHeads.first->Get())));
         }
         *pHeads.first = *pHeads.second;
     }
@@ -165,12 +160,10 @@ Result CNerith::CollectDataUpdate(DataUpdateSet& kSet, KTTime nTime, bool bForce
     }
     if (!bCollect)
         return KTS_OK;
-    try {
+    return Guarded([&] {
         kSet.insert(this);
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
-    return KTS_OK;
+        return KTS_OK;
+    });
 }
 
 Result CNerith::CollectForWorldUpdate(WorldUpdateCollector& kCollector, bool bMarkedOnly)
@@ -187,9 +180,7 @@ Result CNerith::ComputeDataUpdateDepth(KTTime nTime, int32_t* pDepth)
         DataUpdateDepth = 0;
         DataDepthDirty = false;
         for (CControl* pController = GetFirstController(); pController; pController = pController->GetNext()) {
-            const Result r = pController->ComputeDataUpdateDepth(nTime, &DataUpdateDepth);
-            if (!KTOK(r))
-                return r;
+            KT_RETURN_IF_FAILED(pController->ComputeDataUpdateDepth(nTime, &DataUpdateDepth));
         }
     }
     *pDepth = std::max(*pDepth, DataUpdateDepth);
@@ -200,9 +191,7 @@ Result CNerith::GetDataUpdateDepth(KTTime nTime, int32_t* pDepth)
 {
     assert(pDepth);
     int32_t nLocal = 0;
-    const Result r = ComputeDataUpdateDepth(nTime, &nLocal);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(ComputeDataUpdateDepth(nTime, &nLocal));
     *pDepth = std::max(*pDepth, nLocal + 1);
     return KTS_OK;
 }

@@ -2,6 +2,7 @@
 
 #include "framework/Nerith.h"
 
+#include "foundation/Guarded.h"
 #include "framework/BlockModifyGuard.h"
 #include "framework/ClassRecords.h"
 #include "framework/Control.h"
@@ -30,20 +31,16 @@ CControl* GetChainTail(CControl* pController)
 // the last one first. The first SetOwner failure ends the walk (nothing marked).
 Result SetControllerChainOwner(CControl* pController, CNerith* pOwner)
 {
-    try {
+    return Guarded([&] {
         std::vector<CControl*> kChain;
         for (; pController; pController = pController->GetNext()) {
-            const Result r = pController->SetOwner(pOwner);
-            if (!KTOK(r))
-                return r;
+            KT_RETURN_IF_FAILED(pController->SetOwner(pOwner));
             kChain.push_back(pController);
         }
         for (auto it = kChain.rbegin(); it != kChain.rend(); ++it)
             (*it)->SetModified(true);
         return KTS_OK;
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    });
 }
 
 // Runs one controller step with BlockModify set on the controller's owner, restoring it on
@@ -52,11 +49,7 @@ template <typename Fn>
 Result CallGuarded(CControl* pController, Fn&& fnStep)
 {
     CBlockModifyGuard kGuard(pController->GetOwner());
-    try {
-        return fnStep();
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    return Guarded(fnStep);
 }
 
 } // namespace
@@ -65,9 +58,7 @@ Result CNerith::AddController(CControl* pController)
 {
     if (!IsFreeController(pController))
         return KTE_INVALIDARG;
-    const Result r = SetControllerChainOwner(pController, this);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(SetControllerChainOwner(pController, this));
     if (!m_spFirstController) {
         m_spFirstController = pController;
         SetModified(true);
@@ -96,9 +87,7 @@ Result CNerith::InsertControllerAfter(CControl* pExisting, CControl* pNew)
         pFound = pFound->GetNext();
     if (!pFound)
         return KTE_INVALIDARG;
-    const Result r = SetControllerChainOwner(pNew, this);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(SetControllerChainOwner(pNew, this));
     CControl* pTail = GetChainTail(pNew);
     pTail->SetNext(pExisting->GetNext());
     pTail->SetModified(true);
@@ -113,9 +102,7 @@ Result CNerith::InsertControllerBefore(CControl* pExisting, CControl* pNew)
     if (!IsFreeController(pNew))
         return KTE_INVALIDARG;
     if (pExisting == m_spFirstController.Get()) {
-        const Result r = SetControllerChainOwner(pNew, this);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(SetControllerChainOwner(pNew, this));
         CControl* pTail = GetChainTail(pNew);
         pTail->SetNext(m_spFirstController.Get());
         pTail->SetModified(true);
@@ -126,9 +113,7 @@ Result CNerith::InsertControllerBefore(CControl* pExisting, CControl* pNew)
             pPrevious = pPrevious->GetNext();
         if (!pPrevious)
             return KTE_INVALIDARG;
-        const Result r = SetControllerChainOwner(pNew, this);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(SetControllerChainOwner(pNew, this));
         CControl* pTail = GetChainTail(pNew);
         pTail->SetNext(pExisting);
         pTail->SetModified(true);
@@ -150,26 +135,20 @@ Result CNerith::CloneWithMap(CRefPtr<CBase>& spOut, CloneMap& kMap, void* pOptio
 
     if (m_spFirstController) {
         CRefPtr<CBase> spController;
-        r = m_spFirstController->CloneWithMap(spController, kMap, pOption);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(m_spFirstController->CloneWithMap(spController, kMap, pOption));
         if (!IsKindOf(spController.Get(), g_kCControlInfo))
             return KTE_INVALIDDATA;
         // A chain shared with an object cloned earlier through the same map already
         // belongs to that object's clone and stays there.
         auto* pHead = static_cast<CControl*>(spController.Get());
         if (IsFreeController(pHead)) {
-            r = pClone->AddController(pHead);
-            if (!KTOK(r))
-                return r;
+            KT_RETURN_IF_FAILED(pClone->AddController(pHead));
         }
     }
 
     if (m_spSecondController) {
         CRefPtr<CBase> spCloned;
-        r = m_spSecondController->CloneWithMap(spCloned, kMap, pOption);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(m_spSecondController->CloneWithMap(spCloned, kMap, pOption));
         CControl* pHead = IsKindOf(spCloned.Get(), g_kCControlInfo) ? static_cast<CControl*>(spCloned.Get()) : nullptr;
         if (pHead && !pHead->GetOwner()) {
             pClone->SetModified(true);
@@ -218,9 +197,7 @@ bool CNerith::EvaluateControllers(KTTime nTime)
 Result CNerith::DoUpdateRTS(KTTime nTime)
 {
     for (CControl* pController = GetFirstController(); pController; pController = pController->GetNext()) {
-        const Result r = CallGuarded(pController, [&] { return pController->DoUpdateRTS(nTime); });
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(CallGuarded(pController, [&] { return pController->DoUpdateRTS(nTime); }));
         static_cast<void>(CallGuarded(pController, [&] { return pController->AfterUpdateRTS(); }));
     }
     return KTS_OK;
@@ -236,9 +213,7 @@ Result CNerith::DoUpdateData(KTTime nTime)
             return r;
     }
     for (CControl* pController = GetSecondController(); pController; pController = pController->GetNext()) {
-        const Result r = CallGuarded(pController, [&] { return pController->DoUpdateData(nTime); });
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(CallGuarded(pController, [&] { return pController->DoUpdateData(nTime); }));
     }
     return KTS_OK;
 }

@@ -47,10 +47,8 @@ Result CNerith::Load(IObjectStream* pStream, LoadContext* pContext, void* pOptio
 
 Result CNerith::LoadLegacy(IObjectStream* pStream, LoadContext* pContext, void* pOption)
 {
-    Result r = CBase::Load(pStream, pContext, pOption);
-    if (!KTOK(r))
-        return r;
-    r = ReadClassVersion(g_kCNerithInfo, pStream);
+    KT_RETURN_IF_FAILED(CBase::Load(pStream, pContext, pOption));
+    Result r = ReadClassVersion(g_kCNerithInfo, pStream);
     if (!KTOK(r))
         return r;
     const bool bWideIds = pStream->GetClassVersion(&g_kCNerithInfo) >= 201;
@@ -62,22 +60,14 @@ Result CNerith::LoadLegacy(IObjectStream* pStream, LoadContext* pContext, void* 
 
 Result CNerith::ResolveReferences(IObjectStream* pStream, LoadContext* pContext, void* pOption)
 {
-    Result r = CBase::ResolveReferences(pStream, pContext, pOption);
-    if (!KTOK(r))
-        return r;
-    r = ResolveObjectReference(pStream, pContext, this, m_spFirstController, g_kCControlInfo);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(CBase::ResolveReferences(pStream, pContext, pOption));
+    KT_RETURN_IF_FAILED(ResolveObjectReference(pStream, pContext, this, m_spFirstController, g_kCControlInfo));
     const StoredIds eIds = GetStoredIds(pStream);
     if (eIds == StoredIds::First)
         return KTS_OK;
-    r = ResolveObjectReference(pStream, pContext, this, m_spSecondController, g_kCControlInfo);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(ResolveObjectReference(pStream, pContext, this, m_spSecondController, g_kCControlInfo));
     if (eIds == StoredIds::FirstSecondCustomData) {
-        r = ResolveCustomDataReference(pStream, pContext);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(ResolveCustomDataReference(pStream, pContext));
     }
     return KTS_OK;
 }
@@ -90,9 +80,7 @@ Result CNerith::CollectForSave(IObjectStream* pStream, void* pOption)
     for (CControl* pHead : {m_spFirstController.Get(), m_spSecondController.Get()}) {
         if (!pHead)
             continue;
-        r = pHead->CollectForSave(pStream, pOption);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(pHead->CollectForSave(pStream, pOption));
     }
     return KTS_OK;
 }

@@ -1,5 +1,6 @@
 #include "framework/ParallelWorldRTSBody.h"
 
+#include "foundation/Guarded.h"
 #include "framework/NerithInternalSettings.h"
 #include "framework/Spatial.h"
 
@@ -41,17 +42,14 @@ void CParallelWorldRTSBody::Step(const wchar_t* pLogPrefix, CNerith& kObject, Re
                                  void (CNerith::*pfnSetChanged)(bool)) const noexcept
 {
     LogUpdateOrder(pLogPrefix, kObject);
-    try {
-        const Result r = (kObject.*pfnUpdate)(m_nTime);
-        if (!KTOK(r)) {
-            ReportFailure(r);
-            return;
-        }
+    const Result r = Guarded([&] {
+        KT_RETURN_IF_FAILED((kObject.*pfnUpdate)(m_nTime));
         nUpdateTime = m_nTime;
         (kObject.*pfnSetChanged)((kObject.*pfnIsChanged)() || m_bForce);
-    } catch (...) {
-        ReportFailure(KTE_OUTOFMEMORY);
-    }
+        return KTS_OK;
+    });
+    if (!KTOK(r))
+        ReportFailure(r);
 }
 
 void CParallelWorldRTSBody::ReportFailure(Result r) const noexcept

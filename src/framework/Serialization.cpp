@@ -1,5 +1,6 @@
 #include "framework/Serialization.h"
 
+#include "foundation/Guarded.h"
 #include "foundation/StringUtils.h"
 
 #include "KTFramework/ReferenceCallback.h"
@@ -49,40 +50,34 @@ Result WriteBool(IObjectStream* pStream, bool bValue)
 Result ReadWStringFromStream(IObjectStream* pStream, std::wstring& strText)
 {
     uint32_t nLength = 0;
-    Result r = ReadValue(pStream, nLength);
-    if (!KTOK(r))
-        return r;
-    try {
+    KT_RETURN_IF_FAILED(ReadValue(pStream, nLength));
+    return Guarded([&] {
         if (pStream->GetFileVersion() < kFileVersionWideStrings) {
             std::vector<char> kBytes;
-            r = ReadChunkedBuffer(pStream, kBytes, nLength);
+            const Result r = ReadChunkedBuffer(pStream, kBytes, nLength);
             if (KTOK(r))
                 strText = AnsiToWide(std::string(kBytes.begin(), kBytes.end()));
             return r;
         }
         // Unit for unit: names keep whatever units they hold, paired or not.
         std::vector<char16_t> kUnits;
-        r = ReadChunkedBuffer(pStream, kUnits, nLength);
+        const Result r = ReadChunkedBuffer(pStream, kUnits, nLength);
         if (KTOK(r))
             strText.assign(kUnits.begin(), kUnits.end());
         return r;
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    });
 }
 
 Result WriteWStringToStream(IObjectStream* pStream, const std::wstring& strText)
 {
-    try {
+    return Guarded([&] {
         const std::vector<char16_t> kUnits = ToUtf16Units(strText);
         const uint32_t nLength = static_cast<uint32_t>(kUnits.size());
         const Result r = WriteValue(pStream, nLength);
         if (!KTOK(r) || nLength == 0)
             return r;
         return pStream->Write(kUnits.data(), 2 * static_cast<uint64_t>(nLength));
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    });
 }
 
 uint64_t GetUtf16Length(const std::wstring& strText)
@@ -100,11 +95,8 @@ Result ReadClassVersion(const ClassInfo& kClass, IObjectStream* pStream)
         return pStream->SetClassVersion(&kClass, nFileVersion);
     int32_t nMajor = 0;
     int32_t nMinor = 0;
-    Result r = ReadValue(pStream, nMajor);
-    if (KTOK(r))
-        r = ReadValue(pStream, nMinor);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(ReadValue(pStream, nMajor));
+    KT_RETURN_IF_FAILED(ReadValue(pStream, nMinor));
     const int64_t nVersion = static_cast<int64_t>(nMajor) * 100 + nMinor;
     if (nVersion > kClass.GetVersion())
         return KTE_NEWERVERSION;
@@ -121,9 +113,7 @@ template <typename T>
 Result ReadQueuedId(IObjectStream* pStream, LoadContext* pContext)
 {
     T nId = 0;
-    const Result r = ReadValue(pStream, nId);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(ReadValue(pStream, nId));
     return pContext->ids.Add(static_cast<uint64_t>(nId));
 }
 
@@ -142,9 +132,7 @@ Result ReadObjectReference32(IObjectStream* pStream, LoadContext* pContext)
 Result ReadObjectIds(IObjectStream* pStream, LoadContext* pContext, uint64_t nCount)
 {
     for (uint64_t i = 0; i < nCount; ++i) {
-        const Result r = ReadObjectReference(pStream, pContext);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(ReadObjectReference(pStream, pContext));
     }
     return KTS_OK;
 }

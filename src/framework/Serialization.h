@@ -9,6 +9,7 @@
 #include "KTFramework/LoadContext.h"
 #include "KTFramework/ObjectStream.h"
 #include "foundation/Containers.h"
+#include "foundation/Guarded.h"
 #include "foundation/RefPtr.h"
 #include "foundation/Result.h"
 #include "framework/Base.h"
@@ -45,22 +46,18 @@ template <typename T>
 Result ReadChunkedBuffer(IObjectStream* pStream, std::vector<T>& kBuffer, uint64_t nCount)
 {
     static_assert(std::is_trivially_copyable<T>::value, "plain values only");
-    try {
+    return Guarded([&] {
         kBuffer.clear();
         uint64_t nDone = 0;
         while (nDone < nCount) {
             const uint64_t nStep = std::min<uint64_t>(kStreamReadChunk, nCount - nDone);
             kBuffer.resize(static_cast<size_t>(nDone + nStep));
             const uint64_t nBytes = nStep * sizeof(T);
-            const Result r = pStream->Read(kBuffer.data() + nDone, nBytes, nBytes);
-            if (!KTOK(r))
-                return r;
+            KT_RETURN_IF_FAILED(pStream->Read(kBuffer.data() + nDone, nBytes, nBytes));
             nDone += nStep;
         }
         return KTS_OK;
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    });
 }
 
 // Reads one plain value (integer, float or record of them). The value is zeroed first.
@@ -132,9 +129,7 @@ Result ResolveObjectReference(IObjectStream* pStream, LoadContext* pContext, CBa
                               const ClassInfo& kWanted)
 {
     uint64_t nId = 0;
-    const Result r = TakeNextId(pContext, nId);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(TakeNextId(pContext, nId));
     CBase* pFound = FindObjectOfClass(pStream, nId, kWanted);
     if (ClosesOwnershipCycle(pOwner, pFound))
         return KTE_INVALIDDATA;
@@ -150,12 +145,8 @@ Result ReadChunked(L& kList, uint64_t nCount, Fn&& fnReadRange)
     uint64_t nDone = 0;
     while (nDone < nCount) {
         const uint64_t nStep = std::min<uint64_t>(kStreamReadChunk, nCount - nDone);
-        Result r = kList.SetCount(static_cast<size_t>(nDone + nStep));
-        if (!KTOK(r))
-            return r;
-        r = fnReadRange(static_cast<size_t>(nDone), static_cast<size_t>(nStep));
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(kList.SetCount(static_cast<size_t>(nDone + nStep)));
+        KT_RETURN_IF_FAILED(fnReadRange(static_cast<size_t>(nDone), static_cast<size_t>(nStep)));
         nDone += nStep;
     }
     return KTS_OK;
@@ -167,9 +158,7 @@ template <typename T>
 Result ReadCountedObjectIds(IObjectStream* pStream, LoadContext* pContext, CArrayList<CRefPtr<T>>& kList)
 {
     uint32_t nCount = 0;
-    const Result r = ReadValue(pStream, nCount);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(ReadValue(pStream, nCount));
     return ReadChunked(kList, nCount, [&](size_t, size_t nStep) {
         return ReadObjectIds(pStream, pContext, nStep);
     });
@@ -181,14 +170,10 @@ template <typename R>
 Result ReadCountedRecords(IObjectStream* pStream, CArrayList<R>& kList)
 {
     uint32_t nCount = 0;
-    const Result r = ReadValue(pStream, nCount);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(ReadValue(pStream, nCount));
     return ReadChunked(kList, nCount, [&](size_t nFirst, size_t nStep) {
         for (size_t i = nFirst; i < nFirst + nStep; ++i) {
-            const Result rRead = ReadValue(pStream, kList[i]);
-            if (!KTOK(rRead))
-                return rRead;
+            KT_RETURN_IF_FAILED(ReadValue(pStream, kList[i]));
         }
         return KTS_OK;
     });
@@ -213,14 +198,10 @@ Result ReadCountedUInt64Lists(IObjectStream* pStream, LoadContext* pContext,
                               CArrayList<CArrayList<CRefPtr<T>>>& kLists)
 {
     uint32_t nCount = 0;
-    const Result r = ReadValue(pStream, nCount);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(ReadValue(pStream, nCount));
     return ReadChunked(kLists, nCount, [&](size_t nFirst, size_t nStep) {
         for (size_t i = nFirst; i < nFirst + nStep; ++i) {
-            const Result rEntry = ReadCountedObjectIds(pStream, pContext, kLists[i]);
-            if (!KTOK(rEntry))
-                return rEntry;
+            KT_RETURN_IF_FAILED(ReadCountedObjectIds(pStream, pContext, kLists[i]));
         }
         return KTS_OK;
     });

@@ -2,6 +2,7 @@
 
 #include "KTFramework/AttachmentLink.h"
 #include "KTFramework/ReferenceCallback.h"
+#include "foundation/Guarded.h"
 #include "framework/ClassRecords.h"
 #include "framework/DataControl.h"
 
@@ -106,9 +107,7 @@ Result CSpatial::PropagateContext(void* pContext)
     for (CNerith* pAttachment : {Attachment1.Get(), Attachment2.Get()}) {
         if (!pAttachment)
             continue;
-        const Result r = pAttachment->PropagateContext(pContext);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(pAttachment->PropagateContext(pContext));
     }
     return CNerith::PropagateContext(pContext);
 }
@@ -134,16 +133,12 @@ Result CSpatial::CloneWithMap(CRefPtr<CBase>& spOut, CloneMap& kMap, void* pOpti
         if (!*pSlots.first)
             continue;
         CRefPtr<CBase> spAttachment;
-        r = (*pSlots.first)->CloneWithMap(spAttachment, kMap, pOption);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED((*pSlots.first)->CloneWithMap(spAttachment, kMap, pOption));
         *pSlots.second = static_cast<CNerith*>(spAttachment.Get());
     }
     if (Attachment2) {
         CRefPtr<CBase> spAttachment;
-        r = Attachment2->CloneWithMap(spAttachment, kMap, pOption);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(Attachment2->CloneWithMap(spAttachment, kMap, pOption));
         CNerith* pNew = static_cast<CNerith*>(spAttachment.Get());
         if (pNew) {
             pClone->SetModified(true);
@@ -169,9 +164,7 @@ Result CSpatial::CloneWithMap(CRefPtr<CBase>& spOut, CloneMap& kMap, void* pOpti
 
 Result CSpatial::CopyTo(CBase* pTarget, ReplacedList& kReplaced, void* pOption)
 {
-    Result r = CNerith::CopyTo(pTarget, kReplaced, pOption);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(CNerith::CopyTo(pTarget, kReplaced, pOption));
     if (!IsKindOf(pTarget, g_kCSpatialInfo))
         return KTE_INVALIDDATA;
     CSpatial* pSpatial = static_cast<CSpatial*>(pTarget);
@@ -189,17 +182,14 @@ Result CSpatial::CopyTo(CBase* pTarget, ReplacedList& kReplaced, void* pOption)
     pSpatial->RenderState = RenderState;
     pSpatial->CurrLod = CurrLod;
     pSpatial->PlayingUpdate = PlayingUpdate;
-    try {
+    KT_RETURN_IF_FAILED(Guarded([&] {
         pSpatial->UsdPrimPath = UsdPrimPath;
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+        return KTS_OK;
+    }));
     for (auto pSlots : {std::make_pair(&pSpatial->Attachment1, &Attachment1),
                         std::make_pair(&pSpatial->Attachment2, &Attachment2)}) {
         if (*pSlots.first) {
-            r = kReplaced.Add(CRefPtr<CBase>(pSlots.first->Get()));
-            if (!KTOK(r))
-                return r;
+            KT_RETURN_IF_FAILED(kReplaced.Add(CRefPtr<CBase>(pSlots.first->Get())));
         }
         *pSlots.first = *pSlots.second;
     }
@@ -225,7 +215,7 @@ Result CSpatial::ConnectDataControl(CControl* pControl)
     CDataControl* pDataControl = static_cast<CDataControl*>(pControl);
     if (pDataControl->GetKind() != 1)
         return KTS_FALSE;
-    try {
+    return Guarded([&] {
         pDataControl->SetCallbacks(
             [this](bool bActive) {
                 Active = bActive;
@@ -234,10 +224,8 @@ Result CSpatial::ConnectDataControl(CControl* pControl)
             [](CBase* pObject) {
                 return IsKindOf(pObject, g_kCSpatialInfo) && static_cast<CSpatial*>(pObject)->IsActive();
             });
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
-    return KTS_OK;
+        return KTS_OK;
+    });
 }
 
 void CSpatial::SetRtsChanged(bool bChanged)

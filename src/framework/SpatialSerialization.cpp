@@ -5,6 +5,7 @@
 
 #include "KTFramework/LoadContext.h"
 #include "KTFramework/ObjectStream.h"
+#include "foundation/Guarded.h"
 #include "framework/AffineDecomposition.h"
 #include "framework/ClassRecords.h"
 #include "framework/Serialization.h"
@@ -80,9 +81,7 @@ Result ReadTransformParts(IObjectStream* pStream, CTransform& kBasis)
 Result SkipCountedValues(IObjectStream* pStream)
 {
     uint32_t nCount = 0;
-    const Result r = ReadValue(pStream, nCount);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(ReadValue(pStream, nCount));
     std::vector<uint32_t> kValues;
     return ReadChunkedBuffer(pStream, kValues, nCount);
 }
@@ -117,29 +116,20 @@ Result CSpatial::Load(IObjectStream* pStream, LoadContext* pContext, void* pOpti
     // Versions 208 and 210 carry one byte after Attachment0 that nothing uses.
     if (GetStoredVersion(pStream) == 208 || GetStoredVersion(pStream) == 210) {
         uint8_t nDropped = 0;
-        r = ReadValue(pStream, nDropped);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(ReadValue(pStream, nDropped));
     }
     if (GetStoredVersion(pStream) >= kVersionPlayingUpdate) {
-        r = ReadBool(pStream, PlayingUpdate);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(ReadBool(pStream, PlayingUpdate));
     }
     if (GetStoredVersion(pStream) >= kVersionPrimPath) {
         uint32_t nLength = 0;
-        r = ReadValue(pStream, nLength);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(ReadValue(pStream, nLength));
         std::vector<char> kPath;
-        r = ReadChunkedBuffer(pStream, kPath, nLength);
-        if (!KTOK(r))
-            return r;
-        try {
+        KT_RETURN_IF_FAILED(ReadChunkedBuffer(pStream, kPath, nLength));
+        KT_RETURN_IF_FAILED(Guarded([&] {
             UsdPrimPath.assign(kPath.begin(), kPath.end());
-        } catch (...) {
-            return KTE_OUTOFMEMORY;
-        }
+            return KTS_OK;
+        }));
     }
     return KTS_OK;
 }
@@ -216,9 +206,7 @@ Result CSpatial::CollectForSave(IObjectStream* pStream, void* pOption)
     for (CNerith* pAttachment : {Attachment1.Get(), Attachment2.Get(), Attachment0.Get()}) {
         if (!pAttachment)
             continue;
-        r = pAttachment->CollectForSave(pStream, pOption);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(pAttachment->CollectForSave(pStream, pOption));
     }
     return KTS_OK;
 }

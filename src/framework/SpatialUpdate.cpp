@@ -68,9 +68,7 @@ Result CSpatial::UpdateSelfDepth(KTTime nTime, bool bUseMax, int32_t* pDepth, De
         MaxSelfDepth = 0;
         if (CSpatial* pParent = GetParent()) {
             int32_t t = SelfDepth;
-            const Result r = pParent->GetSelfDepth(nTime, &t, pCheck);
-            if (!KTOK(r))
-                return r;
+            KT_RETURN_IF_FAILED(pParent->GetSelfDepth(nTime, &t, pCheck));
             if (pCheck->Found)
                 return KTS_FALSE;
             if (RtsDepthDirty) {
@@ -82,9 +80,7 @@ Result CSpatial::UpdateSelfDepth(KTTime nTime, bool bUseMax, int32_t* pDepth, De
             RtsDepthDirty = false;
             for (CControl* pController = GetFirstController(); pController; pController = pController->GetNext()) {
                 int32_t t = SelfDepth;
-                const Result r = pController->GetDepth(nTime, &t, pCheck);
-                if (!KTOK(r))
-                    return r;
+                KT_RETURN_IF_FAILED(pController->GetDepth(nTime, &t, pCheck));
                 if (pCheck->Found) {
                     if (pCheck->StartNode != this) {
                         RtsDepthDirty = true;
@@ -108,9 +104,7 @@ Result CSpatial::UpdateSelfDepth(KTTime nTime, bool bUseMax, int32_t* pDepth, De
 Result CSpatial::GetSelfDepth(KTTime nTime, int32_t* pDepth, DepthCycleCheck* pCheck)
 {
     int32_t d = 0;
-    const Result r = UpdateSelfDepth(nTime, true, &d, pCheck);
-    if (!KTOK(r))
-        return r;
+    KT_RETURN_IF_FAILED(UpdateSelfDepth(nTime, true, &d, pCheck));
     *pDepth = std::max(*pDepth, d + 1);
     return KTS_OK;
 }
@@ -139,9 +133,7 @@ Result CSpatial::CollectDataUpdate(DataUpdateSet& kSet, KTTime nTime, bool bForc
     for (CNerith* pAttachment : {Attachment0.Get(), Attachment1.Get(), Attachment2.Get()}) {
         if (!pAttachment)
             continue;
-        const Result r = CollectDataObjectUpdate(pAttachment, kSet, nTime, bForce, bResetDirtyWhenSkipped, bFlag);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(CollectDataObjectUpdate(pAttachment, kSet, nTime, bForce, bResetDirtyWhenSkipped, bFlag));
     }
     return KTS_OK;
 }

@@ -2,6 +2,7 @@
 
 #include "KTFramework/LodSelector.h"
 #include "KTFramework/ReferenceCallback.h"
+#include "foundation/Guarded.h"
 #include "framework/BufferOperations.h"
 #include "framework/ClassRecords.h"
 
@@ -97,11 +98,13 @@ int32_t CTriMesh::GetClassVersion() const
 Result CTriMesh::Clone(CRefPtr<CBase>& spOut)
 {
     CRefPtr<CTriMesh> spClone;
-    try {
+    const Result rNew = Guarded([&] {
         spClone = new CTriMesh(*this);
-    } catch (...) {
+        return KTS_OK;
+    });
+    if (!KTOK(rNew)) {
         spOut = nullptr;
-        return KTE_OUTOFMEMORY;
+        return rNew;
     }
     spOut = spClone.Get();
     KT_RETURN_IF_FAILED(CopyBuffer(AuxUIntBuffer, spClone->AuxUIntBuffer));

@@ -1,6 +1,7 @@
 #include "framework/TriMeshData.h"
 
 #include "KTFramework/ReferenceCallback.h"
+#include "foundation/Guarded.h"
 #include "framework/BufferOperations.h"
 #include "framework/ClassRecords.h"
 #include "framework/CloneByCopy.h"
@@ -129,12 +130,10 @@ Result CTriMeshData::CloneWithMap(CRefPtr<CBase>& spOut, CloneMap& kMap, void* p
 {
     if (s_ShareDataOnClone) {
         spOut = this;
-        try {
+        return Guarded([&] {
             kMap[this] = this;
-        } catch (...) {
-            return KTE_OUTOFMEMORY;
-        }
-        return KTS_OK;
+            return KTS_OK;
+        });
     }
     const Result r = CGeometryData::CloneWithMap(spOut, kMap, pOption);
     if (!KTOK(r) || r == KTS_FALSE)

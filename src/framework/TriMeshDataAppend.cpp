@@ -2,6 +2,7 @@
 
 #include "framework/TriMeshData.h"
 
+#include "foundation/Guarded.h"
 #include "framework/BufferOperations.h"
 #include "framework/ClassRecords.h"
 
@@ -76,12 +77,11 @@ Result CTriMeshData::AppendTriangles(CTriMeshData& kOther, const CTransform* pTr
     for (size_t i = 0; i < UvwMaps.GetCount(); ++i) {
         CUvwMap& kMap = *UvwMaps[i];
         const CUvwMap& kOtherMap = *kOther.UvwMaps[i];
-        try {
+        KT_RETURN_IF_FAILED(Guarded([&] {
             if (kMergedTopologies.insert(kMap.GetUvwMapData()).second)
                 KT_RETURN_IF_FAILED(kMap.AppendTopology(kOtherMap, static_cast<uint32_t>(kMap.UVW.GetCount())));
-        } catch (...) {
-            return KTE_OUTOFMEMORY;
-        }
+            return KTS_OK;
+        }));
         KT_RETURN_IF_FAILED(kMap.AppendCoordinates(kOtherMap));
     }
     return CGeometryData::Append(&kOther, pTransform);

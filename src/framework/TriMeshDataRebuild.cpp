@@ -2,6 +2,7 @@
 
 #include "framework/TriMeshData.h"
 
+#include "foundation/Guarded.h"
 #include "foundation/Progress.h"
 #include "foundation/ProgressAdapter.h"
 
@@ -81,7 +82,7 @@ Result CTriMeshData::RebuildVertices(std::vector<VertexKey>& kKeys, CProgress* p
     KT_RETURN_IF_FAILED(VertexTriIndex.Set(nCorners, nullptr));
     kProgress.Next(0.3f);
 
-    try {
+    KT_RETURN_IF_FAILED(Guarded([&] {
         std::vector<VertexKey> kCornerKeys;
         kCornerKeys.reserve(static_cast<size_t>(nCorners));
         for (uint64_t c = 0; c < nCorners; ++c)
@@ -93,9 +94,8 @@ Result CTriMeshData::RebuildVertices(std::vector<VertexKey>& kKeys, CProgress* p
         for (uint64_t c = 0; c < nCorners; ++c)
             VertexTriIndex[c] = static_cast<unsigned int>(
                 std::lower_bound(kKeys.begin(), kKeys.end(), kCornerKeys[c]) - kKeys.begin());
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+        return KTS_OK;
+    }));
 
     const uint64_t nVertices = kKeys.size();
     KT_RETURN_IF_FAILED(ResetVertexMaps(nVertices));
@@ -138,11 +138,10 @@ Result CTriMeshData::RebuildTangentIndex(uint64_t nVertices, CProgress* pProgres
     }
     KT_RETURN_IF_FAILED(TangentIndex.Set(nVertices, nullptr));
     std::vector<bool> kAssigned;
-    try {
+    KT_RETURN_IF_FAILED(Guarded([&] {
         kAssigned.resize(static_cast<size_t>(nVertices), false);
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+        return KTS_OK;
+    }));
     // The portion of one block of 100 triangles (only reported when there is one).
     const float fStep = TriangleQuantity >= 100 ? 1.0f / static_cast<float>(TriangleQuantity / 100) : 0.0f;
     uint64_t nDone = 0;

@@ -4,6 +4,7 @@
 #include "framework/TriMesh.h"
 
 #include "KTFramework/LoadContext.h"
+#include "foundation/Guarded.h"
 #include "framework/BufferOperations.h"
 #include "framework/ClassRecords.h"
 #include "framework/Serialization.h"
@@ -42,11 +43,10 @@ Result CTriMesh::ConvertLegacyTriMeshData(IObjectStream* pStream, LoadContext* p
     if (!pOld)
         return KTE_INVALIDDATA;
     CRefPtr<CTriMeshData> spData;
-    try {
+    KT_RETURN_IF_FAILED(Guarded([&] {
         spData = new CTriMeshData();
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+        return KTS_OK;
+    }));
     KT_RETURN_IF_FAILED(CopyBuffer(pOld->XYZ, spData->XYZ));
     KT_RETURN_IF_FAILED(CopyBuffer(pOld->XYZMtlID, spData->XYZMtlID));
     KT_RETURN_IF_FAILED(CopyBuffer(pOld->Normal, spData->Normal));
@@ -89,11 +89,10 @@ Result CTriMesh::ConvertLegacyTriMeshData(IObjectStream* pStream, LoadContext* p
             continue;
         KT_RETURN_IF_FAILED(pContext->ids.Add(nId));
         CRefPtr<CUvwMap> spPlaceholder;
-        try {
+        KT_RETURN_IF_FAILED(Guarded([&] {
             spPlaceholder = new CUvwMap();
-        } catch (...) {
-            return KTE_OUTOFMEMORY;
-        }
+            return KTS_OK;
+        }));
         KT_RETURN_IF_FAILED(spData->AddUvwMap(spPlaceholder));
         ++m_nLegacyUvwMapIds;
     }

@@ -2,6 +2,7 @@
 
 #include "KTFramework/MemberVisitor.h"
 #include "KTFramework/ReferenceCallback.h"
+#include "foundation/Guarded.h"
 #include "framework/BufferOperations.h"
 #include "framework/ClassRecords.h"
 #include "framework/CloneByCopy.h"
@@ -130,11 +131,13 @@ Result CUvwMap::LoadShared(IObjectStream* pStream, LoadContext* pContext)
     if (pStream->GetClassVersion(&g_kCUvwMapInfo) > kVersionSelfContained)
         return KTS_FALSE;
     CRefPtr<CUvwMapData> spTopology;
-    try {
+    const Result rNew = Guarded([&] {
         spTopology = new CUvwMapData();
-    } catch (...) {
+        return KTS_OK;
+    });
+    if (!KTOK(rNew)) {
         m_spTopology = nullptr;
-        return KTE_OUTOFMEMORY;
+        return rNew;
     }
     m_spTopology = spTopology;
     uint32_t nCoordinates = 0;

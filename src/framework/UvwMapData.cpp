@@ -1,6 +1,7 @@
 #include "framework/UvwMapData.h"
 
 #include "KTFramework/MemberVisitor.h"
+#include "foundation/Guarded.h"
 #include "framework/BufferOperations.h"
 #include "framework/ClassRecords.h"
 #include "framework/Serialization.h"
@@ -86,11 +87,13 @@ Result CUvwMapData::CopyContentTo(CUvwMapData* pTarget) const
 Result CUvwMapData::Clone(CRefPtr<CBase>& spOut)
 {
     CRefPtr<CUvwMapData> spClone;
-    try {
+    const Result rNew = Guarded([&] {
         spClone = new CUvwMapData(*this);
-    } catch (...) {
+        return KTS_OK;
+    });
+    if (!KTOK(rNew)) {
         spOut = nullptr;
-        return KTE_OUTOFMEMORY;
+        return rNew;
     }
     KT_RETURN_IF_FAILED(CopyContentTo(spClone.Get()));
     spOut = spClone.Get();

@@ -1,5 +1,6 @@
 #include "framework/VertexNormals.h"
 
+#include "foundation/Guarded.h"
 #include "framework/TriangleTests.h"
 #include "kernels/Kernels.h"
 
@@ -50,11 +51,10 @@ Result ComputeVertexNormals(const CBuffer<CVector3<float>>& kPositions, CBuffer<
 
     std::vector<CVector3<float>> kFaces;
     if (UseSimdVertexNormals) {
-        try {
+        KT_RETURN_IF_FAILED(Guarded([&] {
             kFaces.resize(static_cast<size_t>(nTriangles));
-        } catch (...) {
-            return KTE_OUTOFMEMORY;
-        }
+            return KTS_OK;
+        }));
     }
     std::fill_n(kNormals.GetData(), kNormals.GetCount(), CVector3<float>{0.0f, 0.0f, 0.0f});
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Guarded.h"
 #include "foundation/Result.h"
 
 #include <cstdint>
@@ -24,15 +25,13 @@ struct WorldUpdateCollector
     template <typename T>
     Result Push(std::deque<T*>& kQueue, T* pItem) noexcept
     {
-        try {
+        return Guarded([&] {
             if (PushToFront != 0)
                 kQueue.push_front(pItem);
             else
                 kQueue.push_back(pItem);
             return KTS_OK;
-        } catch (...) {
-            return KTE_OUTOFMEMORY;
-        }
+        });
     }
 };
 
