@@ -2,6 +2,8 @@
 
 #include "foundation/Result.h"
 
+#include <cstddef>
+
 namespace KT {
 
 // The boundary of a public operation: runs fn and answers its result, or
@@ -15,6 +17,18 @@ Result Guarded(Fn&& fn) noexcept
     } catch (...) {
         return KTE_OUTOFMEMORY;
     }
+}
+
+// Resizes a standard container to nCount entries at the operation's boundary:
+// KTE_OUTOFMEMORY when the allocation throws (the container keeps its entries), else
+// KTS_OK.
+template <typename C>
+Result GuardedResize(C& kContainer, size_t nCount) noexcept
+{
+    return Guarded([&] {
+        kContainer.resize(nCount);
+        return KTS_OK;
+    });
 }
 
 } // namespace KT

@@ -23,16 +23,6 @@ bool ExactName(const std::wstring& strObjectName, const std::wstring& strWanted)
     return strObjectName == strWanted;
 }
 
-// Resizes a list of counted entries, guarding the allocation. KTE_OUTOFMEMORY.
-template <typename L>
-Result ResizeList(L& kList, size_t nCount)
-{
-    return Guarded([&] {
-        kList.resize(nCount);
-        return KTS_OK;
-    });
-}
-
 } // namespace
 
 CGeometry::CGeometry() = default;
@@ -190,7 +180,7 @@ Result CGeometry::CloneWithMap(CRefPtr<CBase>& spOut, CloneMap& kMap, void* pOpt
             IsKindOf(spAttachment.Get(), g_kCNerithInfo) ? static_cast<CNerith*>(spAttachment.Get()) : nullptr;
         pClone->SetModified(true);
     }
-    KT_RETURN_IF_FAILED(ResizeList(pClone->DataList, DataList.size()));
+    KT_RETURN_IF_FAILED(GuardedResize(pClone->DataList, DataList.size()));
     for (size_t i = 0; i < DataList.size(); ++i) {
         if (!DataList[i])
             continue;
@@ -199,7 +189,7 @@ Result CGeometry::CloneWithMap(CRefPtr<CBase>& spOut, CloneMap& kMap, void* pOpt
         pClone->DataList[i] =
             IsKindOf(spData.Get(), g_kCGeometryDataInfo) ? static_cast<CGeometryData*>(spData.Get()) : nullptr;
     }
-    KT_RETURN_IF_FAILED(ResizeList(pClone->DynamicBoundingBoxes, DynamicBoundingBoxes.size()));
+    KT_RETURN_IF_FAILED(GuardedResize(pClone->DynamicBoundingBoxes, DynamicBoundingBoxes.size()));
     for (size_t i = 0; i < DynamicBoundingBoxes.size(); ++i) {
         const DynamicBoundingBox& kBox = DynamicBoundingBoxes[i];
         pClone->DynamicBoundingBoxes[i].TransformBy = kBox.TransformBy;
@@ -227,13 +217,13 @@ Result CGeometry::CopyTo(CBase* pTarget, ReplacedList& kReplaced, void* pOption)
         KT_RETURN_IF_FAILED(kReplaced.Add(CRefPtr<CBase>(pGeometry->GeometryAttachment.Get())));
     pGeometry->GeometryAttachment = GeometryAttachment;
 
-    KT_RETURN_IF_FAILED(ResizeList(pGeometry->DataList, DataList.size()));
+    KT_RETURN_IF_FAILED(GuardedResize(pGeometry->DataList, DataList.size()));
     for (size_t i = 0; i < DataList.size(); ++i) {
         if (pGeometry->DataList[i])
             KT_RETURN_IF_FAILED(kReplaced.Add(CRefPtr<CBase>(pGeometry->DataList[i].Get())));
         pGeometry->DataList[i] = DataList[i];
     }
-    KT_RETURN_IF_FAILED(ResizeList(pGeometry->DynamicBoundingBoxes, DynamicBoundingBoxes.size()));
+    KT_RETURN_IF_FAILED(GuardedResize(pGeometry->DynamicBoundingBoxes, DynamicBoundingBoxes.size()));
     for (size_t i = 0; i < DynamicBoundingBoxes.size(); ++i) {
         DynamicBoundingBox& kTargetBox = pGeometry->DynamicBoundingBoxes[i];
         if (kTargetBox.Box)
@@ -326,7 +316,7 @@ Result CGeometry::SetData(CGeometryData* pData)
 {
     if (!pData)
         return KTE_INVALIDARG;
-    KT_RETURN_IF_FAILED(ResizeList(DataList, 1));
+    KT_RETURN_IF_FAILED(GuardedResize(DataList, 1));
     DataList[0] = pData;
     SetModified(true);
     return KTS_OK;
@@ -344,7 +334,7 @@ Result CGeometry::SetDataList(const std::vector<CGeometryData*>& kList)
     for (size_t i = 1; i < kList.size(); ++i)
         if (VertexCount(kList[i]) > VertexCount(kList[i - 1]))
             return KTE_LODORDER;
-    KT_RETURN_IF_FAILED(ResizeList(DataList, kList.size()));
+    KT_RETURN_IF_FAILED(GuardedResize(DataList, kList.size()));
     for (size_t i = 0; i < kList.size(); ++i)
         DataList[i] = kList[i];
     SetModified(true);

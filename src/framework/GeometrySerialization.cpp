@@ -32,15 +32,6 @@ int32_t GetStoredVersion(IObjectStream* pStream)
     return pStream->GetClassVersion(&g_kCGeometryInfo);
 }
 
-template <typename L>
-Result ResizeList(L& kList, size_t nCount)
-{
-    return Guarded([&] {
-        kList.resize(nCount);
-        return KTS_OK;
-    });
-}
-
 // Reads values nobody uses where a failed read counts as zero: after the first failure
 // nothing more is read and every further value is zero.
 class CTolerantReader
@@ -100,7 +91,7 @@ Result CGeometry::ConvertLegacyGeometryData(IObjectStream* pStream)
         return KTS_OK;
     }));
     KT_RETURN_IF_FAILED(spData->LoadGeometryFields(pStream, false));
-    KT_RETURN_IF_FAILED(ResizeList(DataList, 1));
+    KT_RETURN_IF_FAILED(GuardedResize(DataList, 1));
     DataList[0] = spData;
     return KTS_OK;
 }
@@ -114,7 +105,7 @@ Result CGeometry::LoadDataIds(IObjectStream* pStream, LoadContext* pContext, uin
     if (!FitsInRecord(nCount, 8))
         return KTE_INVALIDDATA;
     KT_RETURN_IF_FAILED(ReadObjectIds(pStream, pContext, nCount));
-    KT_RETURN_IF_FAILED(ResizeList(DataList, nCount));
+    KT_RETURN_IF_FAILED(GuardedResize(DataList, nCount));
     m_nLoadedDataIds = nCount;
     m_nFilledDataEntries = std::min<uint64_t>(nFilled, nCount);
     return KTS_OK;
@@ -128,7 +119,7 @@ Result CGeometry::LoadBoxes(IObjectStream* pStream, LoadContext* pContext)
         return KTE_INVALIDDATA;
     // The ids are read before the list grows, so that a count without its data sizes nothing.
     KT_RETURN_IF_FAILED(ReadObjectIds(pStream, pContext, 2 * static_cast<uint64_t>(nCount)));
-    KT_RETURN_IF_FAILED(ResizeList(DynamicBoundingBoxes, nCount));
+    KT_RETURN_IF_FAILED(GuardedResize(DynamicBoundingBoxes, nCount));
     m_nLoadedBoxes = nCount;
     return KTS_OK;
 }
@@ -194,7 +185,7 @@ Result CGeometry::LoadLegacy(IObjectStream* pStream, LoadContext* pContext, void
                                                            : ReadObjectReference32(pStream, pContext));
     if (nVersion == kVersionDataIds) {
         KT_RETURN_IF_FAILED(ReadObjectReference(pStream, pContext));
-        KT_RETURN_IF_FAILED(ResizeList(DataList, 1));
+        KT_RETURN_IF_FAILED(GuardedResize(DataList, 1));
         DataList[0] = nullptr;
         m_nLoadedDataIds = m_nFilledDataEntries = 1;
     } else if (nVersion >= kVersionDataCount) {
