@@ -257,6 +257,10 @@ void CToZBrushDialogTest::TestBuildMeshInfo_data()
 
 void CToZBrushDialogTest::TestBuildMeshInfo()
 {
+    // Without data rows Qt Test still calls the function once, where QFETCH would end
+    // the process.
+    if (!QTest::currentDataTag())
+        QSKIP("The test data folder holds no character files.");
     const CExportDialogStateKeeper kKeeper(m_pDialog);
     QFETCH(QString, strFileName);
     const QString strFilePath = strFileName;
