@@ -17,7 +17,9 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr int kCurrentVersion = 1;
-constexpr int kFirstCharacterNodeType = 1;
+// The node types of characters: the two older series and the standard series.
+constexpr int kOlderCharacterNodeType = 1;
+constexpr int kSecondCharacterNodeType = 2;
 constexpr int kCharacterNodeType = 4;
 
 // The scene description of the file's character alone; throws for what is not a
@@ -38,8 +40,10 @@ std::string CharacterScene(const std::string& strText)
     if (!kCharacter.contains("objectType"))
         kCharacter["objectType"] = 1;
     const Json& kNodeType = kCharacter["nodeType"];
-    if (!kNodeType.is_number_integer() || kNodeType.get<long long>() < kFirstCharacterNodeType ||
-        kNodeType.get<long long>() > kCharacterNodeType)
+    const bool bCharacter = kNodeType.is_number_integer() &&
+                            (kNodeType == kOlderCharacterNodeType || kNodeType == kSecondCharacterNodeType ||
+                             kNodeType == kCharacterNodeType);
+    if (!bCharacter)
         throw std::invalid_argument("nodeType: not a character");
     return Json{{"objects", Json::array({kCharacter})}}.dump();
 }

@@ -15,7 +15,7 @@ namespace standin {
 //     "character": <object> }
 //
 // where <object> is an object of the scene description (SceneDescription.h) whose
-// "nodeType" is a character's (1 to 4; 4 when missing) and whose "objectType"
+// "nodeType" is a character's (1, 2 or 4; 4 when missing) and whose "objectType"
 // defaults to 1. Its references ("owner", "units", ...) name objects of the file's
 // character tree; in the scene a name resolves to its first object of that name.
 //
