@@ -105,6 +105,8 @@ void CToZBrushDialogTest::cleanupTestCase()
     CAbstractAutoTest::cleanupTestCase();
 }
 
+// The checks keep their spacing: Qt Test quotes their text in its report.
+// clang-format off
 void CToZBrushDialogTest::TestGozInfo()
 {
     CGozExportMeshInfoList kMeshInfo;
@@ -300,5 +302,7 @@ void CToZBrushDialogTest::TestGozInfoIsCheckable()
     (void)kMeshInfo.SetActiveAction(EGozExportAction::Create, EGozExportActionInfo::SameNameMesh);
     QVERIFY( !kMeshInfo.IsCheckable() );
 }
+
+// clang-format on
 
 } // namespace QV
