@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QVPluginQt/GetFileHandleOption.h"
 #include "QVPluginQt/ImportFileOption.h"
 #include "QVPluginQt/LoadFileOption.h"
 #include "QVPluginQt/SaveFileOption.h"
@@ -68,6 +69,19 @@ public:
     // pass true and QPoint(-1, -1)). The host's code.
     virtual KT::Result LoadFile(const QString& strPath, int32_t nFileType, CLoadFileOptionBase* pOption, bool bOption,
                                 const QPoint& kPoint) = 0;
+
+    // What the built-in auto-test asks.
+    //
+    // Loads the file strPath (a path the host can open) as a file of kOption's type and
+    // hands out the object it holds with one reference for the caller in pObject (null on
+    // failure). KTE_INVALIDARG for a type the host cannot load this way;
+    // KTE_FILENOTFOUND when the file cannot be read; KTE_INVALIDDATA when it is not a
+    // file of that type.
+    virtual KT::Result GetFileHandle(KT::CHandle*& pObject, const QString& strPath,
+                                     const CGetFileHandleOption& kOption) = 0;
+    // Tells the host that the test it asked for under strHostPath wrote its report to
+    // strReportFile. The host's code.
+    virtual KT::Result ReportAutoTestResult(const std::wstring& strReportFile, const std::wstring& strHostPath) = 0;
 };
 
 } // namespace QV

@@ -66,7 +66,9 @@ public:
     virtual KT::Result GetMaterialChannels(KT::CHandle* pMaterial, int32_t nChannel, KT::CHandle*& pTexture,
                                            int32_t& nValue, bool bOption) = 0;
     virtual KT::Result GetMaterialName(KT::CHandle* pMaterial, std::wstring& strName) = 0;
-    // The object's name in the host; empty for an unknown handle.
+    // The object's name in the host; for a plug-in's own object that implements
+    // KT::INamedHandle (KTFramework/NamedHandle.h), the name it gives; empty for an
+    // unknown handle.
     virtual std::wstring HandleName(KT::CHandle* pObject) = 0;
     // Appends the base-model (template) names of a character.
     virtual KT::Result GetBaseModelName(KT::CHandle* pObject, KT::CArrayList<std::wstring>& kNames) = 0;

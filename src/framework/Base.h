@@ -6,6 +6,8 @@
 #include "foundation/Result.h"
 #include "framework/ClassInfo.h"
 
+#include "KTFramework/NamedHandle.h"
+
 #include <cstdint>
 #include <map>
 #include <set>
@@ -35,7 +37,9 @@ using ReplacedList = CArrayList<CRefPtr<CBase>>;
 // Only the reference count is thread-safe. Overrides run the base version first and stop at
 // a failure (the collect and clone operations also at KTS_FALSE). Every "option" argument is
 // passed on unchanged to the same operation of other objects and read by no class here.
-class CBase : public CDestoryWatchableObject
+// The host, which cannot see this module's symbols, learns an object's Name through
+// INamedHandle.
+class CBase : public CDestoryWatchableObject, public INamedHandle
 {
 public:
     // Bits of BaseState.
@@ -47,6 +51,9 @@ public:
     CBase& operator=(const CBase&) = delete;
     // Returns the unique id, then releases the custom data.
     ~CBase() override = 0;
+
+    // Name, as the host's Query()->HandleName answers it for this object.
+    std::wstring GetHandleName() const override { return Name; }
 
     // Replaces referenced (not owned) source objects by their clones. KTS_OK here.
     virtual Result RemapReferences(const CloneMap& kMap);

@@ -1,4 +1,5 @@
-// figmora-standin <plug-in folder>/
+// figmora-standin <plug-in folder>/ [scene.json]
+// figmora-standin <plug-in folder>/ --autotest [host path]
 // Plays the host: loads the GoZ plug-in from its folder headless, initialises it,
 // lists the menus, tool bars and actions it built, then walks through a few
 // selections and host events and shows how the two GoZ actions react. Last it opens
@@ -6,7 +7,9 @@
 // (or of the second argument), prints its rows and presses GoZ: the export runs, the
 // stand-in ZBrush sculpts and returns, and the program waits until the host hears
 // that GoZ data came back, then prints the exchange folder and the programs started.
+// With --autotest it only asks the plug-in to run its built-in test (AutoTestJob.h).
 
+#include "AutoTestJob.h"
 #include "ExportDialogJob.h"
 #include "DialogPictures.h"
 #include "ExportRoundTrip.h"
@@ -203,7 +206,8 @@ int main(int argc, char** argv)
 {
     QApplication kApp(argc, argv);
     if (argc < 2) {
-        QTextStream(stderr) << "usage: figmora-standin <plug-in folder>/ [scene.json]\n";
+        QTextStream(stderr) << "usage: figmora-standin <plug-in folder>/ [scene.json]\n"
+                               "       figmora-standin <plug-in folder>/ --autotest [host path]\n";
         return 2;
     }
     // The plug-in takes its folder as a full path, as a host gives it.
@@ -211,5 +215,7 @@ int main(int argc, char** argv)
     QString strFolder = QDir::cleanPath(kFolder.absolutePath());
     if (!strFolder.endsWith('/'))
         strFolder += '/';
+    if (argc > 2 && QString::fromLocal8Bit(argv[2]) == "--autotest")
+        return standin::RunAutoTestJob(strFolder, argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString(), Out());
     return Run(strFolder, argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(QVGOZ_SAMPLE_SCENE));
 }

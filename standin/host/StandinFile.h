@@ -1,12 +1,14 @@
 #pragma once
 
 #include "host/HostCallLog.h"
+#include "host/HostScene.h"
 #include "host/ReceivedGoZMeshOption.h"
 
 #include "Quorvane/FileService.h"
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -60,6 +62,21 @@ public:
     KT::Result LoadFile(const QString& strPath, int32_t nFileType, QV::CLoadFileOptionBase* pOption, bool bOption,
                         const QPoint& kPoint) override;
 
+    // What the built-in auto-test asks (StandinFileAutoTest.cpp), each recorded.
+    //
+    // Loads a stand-in character file (".qAvatar", AvatarFile.h) into the scene and
+    // hands out its character with one reference for the caller. KTE_INVALIDARG for a
+    // type other than EFileType::Character or a host without a scene; LoadAvatarFile's
+    // codes.
+    KT::Result GetFileHandle(KT::CHandle*& pObject, const QString& strPath,
+                             const QV::CGetFileHandleOption& kOption) override;
+    // Appends the pair to m_kAutoTestReports; KTS_OK.
+    KT::Result ReportAutoTestResult(const std::wstring& strReportFile, const std::wstring& strHostPath) override;
+
+    // The scene GetFileHandle loads into; the host sets it.
+    CHostScene* m_pScene = nullptr;
+    // The reports the plug-in told of: (report file, host path), in order.
+    std::vector<std::pair<std::wstring, std::wstring>> m_kAutoTestReports;
     std::wstring m_strPluginTestName = L"QVGoZBrushTest";
     KT::Result m_rSaveFileResult = KTS_OK;
     std::map<std::wstring, int32_t> m_kGoZObjectInfo;

@@ -19,6 +19,7 @@ CStandinHost::CStandinHost()
       m_kReturnListener(m_kEventSender)
 {
     m_pMainWindow->setObjectName("FigmoraMainWindow");
+    m_kFile.m_pScene = &m_kScene;
 }
 
 CStandinHost::~CStandinHost() = default;

@@ -68,10 +68,14 @@ public:
     KT::Result GetMaterialChannels(KT::CHandle* pMaterial, int32_t nChannel, KT::CHandle*& pTexture, int32_t& nValue,
                                    bool bOption) override;
     KT::Result GetMaterialName(KT::CHandle* pMaterial, std::wstring& strName) override;
+    // A plug-in's own object that implements KT::INamedHandle (a framework mesh of the
+    // auto-test) gives its own name; other handles that are not scene objects are unnamed.
     std::wstring HandleName(KT::CHandle* pObject) override;
     KT::Result GetBaseModelName(KT::CHandle* pObject, KT::CArrayList<std::wstring>& kNames) override;
     KT::Result GetMeshUvRange(KT::CHandle* pUnit, KT::CHandle* pMaterial,
                               KT::CArrayList<KT::CArrayList<KT::CVector3<float>>>& kUvs) override;
+    // True for a plug-in's own KT::INamedHandle object, which has no faces the host
+    // knows of.
     bool IsGoZCompatibleMesh(KT::CHandle* pUnit) override;
     uint64_t GetObjectGroupKey(KT::CHandle* pObject) override;
     bool IsObjectCovered(KT::CHandle* pFirst, KT::CHandle* pSecond) override;

@@ -1,6 +1,8 @@
 // The stand-in host's answers to the export dialog's questions about objects.
 #include "host/StandinQuery.h"
 
+#include "KTFramework/NamedHandle.h"
+
 namespace standin {
 
 namespace {
@@ -106,8 +108,12 @@ KT::Result CStandinQuery::GetMaterialName(KT::CHandle* pMaterial, std::wstring& 
 std::wstring CStandinQuery::HandleName(KT::CHandle* pObject)
 {
     m_kLog.Record("Query()->HandleName", {DescribeObject(pObject)});
-    CHostObject* pHostObject = FindHostObject(pObject);
-    return pHostObject ? pHostObject->m_strName : std::wstring();
+    if (CHostObject* pHostObject = FindHostObject(pObject))
+        return pHostObject->m_strName;
+    // An object of a plug-in's module (a framework mesh) names itself.
+    if (const auto* pNamed = dynamic_cast<const KT::INamedHandle*>(pObject))
+        return pNamed->GetHandleName();
+    return std::wstring();
 }
 
 KT::Result CStandinQuery::GetBaseModelName(KT::CHandle* pObject, KT::CArrayList<std::wstring>& kNames)
@@ -145,8 +151,10 @@ KT::Result CStandinQuery::GetMeshUvRange(KT::CHandle* pUnit, KT::CHandle* pMater
 bool CStandinQuery::IsGoZCompatibleMesh(KT::CHandle* pUnit)
 {
     m_kLog.Record("Query()->IsGoZCompatibleMesh", {DescribeObject(pUnit)});
-    CHostObject* pHostObject = FindHostObject(pUnit);
-    return pHostObject && pHostObject->m_kExport.m_bGoZCompatibleMesh;
+    if (CHostObject* pHostObject = FindHostObject(pUnit))
+        return pHostObject->m_kExport.m_bGoZCompatibleMesh;
+    // A plug-in's own mesh (a framework mesh) has no faces the host knows of.
+    return dynamic_cast<const KT::INamedHandle*>(pUnit) != nullptr;
 }
 
 uint64_t CStandinQuery::GetObjectGroupKey(KT::CHandle* pObject)

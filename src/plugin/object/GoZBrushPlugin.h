@@ -82,8 +82,17 @@ private:
     // KTE_FAIL, KTE_INVALIDDATA or a reading or copying failure (see
     // plugin/GoZPackageInstall.h); *pFailedFile as InstallGoZPackage gives it.
     KT::Result InstallGoZToZBrush(std::pair<std::wstring, std::wstring>& kChosen, std::wstring* pFailedFile = nullptr);
-    // The host's request to run built-in tests.
+    // The host's request to run built-in tests: runs the export dialog's test when the
+    // request lists this plug-in's test name for it; nothing happens otherwise.
     void OnRunAutoTestForPlugins(const CAutoTestRequest& kRequest, const QString& strHostPath);
+    // Runs the export dialog's test under the Qt Test runner on the live export dialog,
+    // its data folders under the plug-in folder, writes the plain-text report to the
+    // test name with ".txt" in the folder of strHostPath and tells the host
+    // (File()->ReportAutoTestResult). KTS_OK after the test ran, whatever its outcome;
+    // KTE_INVALIDARG without an export dialog or for a test name that could leave that
+    // folder (MakeAutoTestReportFile); KTE_OUTOFMEMORY. Nothing runs or is reported after
+    // a failure.
+    KT::Result RunAutoTest(QString strHostPath);
 
     // Enables the two GoZ actions as the selection, the current character's editing
     // mode and playback allow. A failing node-type or generation query is returned
