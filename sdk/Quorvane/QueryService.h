@@ -140,6 +140,19 @@ public:
     // The pixel size of a texture handle (GetMaterialChannels). KTE_INVALIDARG for an
     // unknown handle.
     virtual KT::Result GetTextureSize(KT::CHandle* pTexture, uint64_t& nWidth, uint64_t& nHeight) = 0;
+
+    // What the import run asks.
+    //
+    // The order value of a prop (its place among the scene's props). The host's code
+    // when it has none for the object.
+    virtual KT::Result GetObjectOrder(KT::CHandle* pObject, uint32_t& nOrder) = 0;
+    // The object the last ImportObject or ImportProp made (lent); null when none.
+    virtual KT::CHandle* GetLastImportedObject() = 0;
+    // The end time of the character's current motion.
+    virtual KT::Result GetMotionEndTime(KT::CHandle* pAvatar, int32_t& nEndTime) = 0;
+    // Appends the sub-objects of pObject of node type eType (all levels when bRecursive).
+    virtual KT::Result GetSubObjects(KT::CHandle* pObject, ENodeType eType, bool bRecursive,
+                                     KT::CArrayList<KT::CHandle*>& kObjects) = 0;
 };
 
 } // namespace QV

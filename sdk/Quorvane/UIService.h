@@ -41,6 +41,8 @@ public:
     // Reports a step of the user's work to the host's usage log.
     virtual KT::Result ReportStep(const std::string& strStep, const std::wstring& strText,
                                   const std::wstring& strTime) = 0;
+    // Redraws the host's views (nView 0: all).
+    virtual KT::Result RefreshView(int32_t nView) = 0;
 };
 
 } // namespace QV

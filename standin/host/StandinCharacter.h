@@ -17,6 +17,21 @@ public:
     void GetBaseName3(std::wstring& strName) override;
     void GetBaseName6(std::wstring& strName) override;
 
+    // The import run's character operations (StandinCharacterRun.cpp), each recorded;
+    // the character's injected failure of the operation's name gives its code, an
+    // unknown handle KTE_INVALIDARG.
+    KT::Result RebuildConform(KT::CHandle* pCharacter, int32_t nMode,
+                              const KT::CArrayList<KT::CHandle*>& kObjects) override;
+    KT::Result AutoRig(KT::CHandle* pAvatar, KT::CHandle* pObject, int32_t nKind, bool bOption,
+                       bool bBindPose) override;
+    KT::Result PrepareAutoRig(KT::CHandle* pAvatar) override;
+    // Adds a child of the node type to the character ("EyeOcclusion" for 50, "Tearline"
+    // for 51, else "EyeElement").
+    KT::Result AdjustEyeElement(KT::CHandle* pAvatar, QV::ENodeType eType) override;
+    KT::Result UpdateExpression45(KT::CHandle* pAvatar) override;
+    KT::Result UpdateExpression46(KT::CHandle* pAvatar) override;
+    KT::Result UpdateExpression51(KT::CHandle* pAvatar) override;
+
 private:
     CHostScene& m_kScene;
     CHostCallLog& m_kLog;

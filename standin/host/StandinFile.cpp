@@ -45,7 +45,7 @@ int FindKey(const QList<QByteArray>& kLines, const QByteArray& kKey)
 
 } // namespace
 
-CStandinFile::CStandinFile(CHostCallLog& kLog) : m_kLog(kLog) {}
+CStandinFile::CStandinFile(CHostScene& kScene, CHostCallLog& kLog) : m_kScene(kScene), m_kLog(kLog) {}
 
 std::wstring CStandinFile::GetPluginTestName(QV::CPluginInterface* pPlugin)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/HostCallLog.h"
+#include "host/HostScene.h"
 #include "host/ReceivedGoZMeshOption.h"
 
 #include "Quorvane/FileService.h"
@@ -17,7 +18,7 @@ namespace standin {
 class CStandinFile : public QV::IFileService
 {
 public:
-    explicit CStandinFile(CHostCallLog& kLog);
+    CStandinFile(CHostScene& kScene, CHostCallLog& kLog);
 
     // m_strPluginTestName, whatever the plug-in.
     std::wstring GetPluginTestName(QV::CPluginInterface* pPlugin) override;
@@ -60,6 +61,22 @@ public:
     KT::Result LoadFile(const QString& strPath, int32_t nFileType, QV::CLoadFileOptionBase* pOption, bool bOption,
                         const QPoint& kPoint) override;
 
+    // The import run's operations (StandinFileRun.cpp), each recorded; the scene's
+    // injected failure of the operation's name gives its code.
+    //
+    // ReadHostImageFile's codes.
+    KT::Result LoadImageFile(const std::wstring& strPath, IGozImage*& pImage) override;
+    // A new scene object (object type 3, node type 5, named by the file title) of the
+    // file's stand-in GoZ mesh, the record kept in its m_kRun.m_kCreatedWith; with a
+    // diffuse or normal image path in the record, a material "Std_Default" holding
+    // those images. It becomes the last imported object. KTE_INVALIDARG for a null
+    // record; ReadGozMeshFile's and ReadHostImageFile's codes.
+    KT::Result ImportObject(KT::CHandle* pAvatar, const std::wstring& strFile, QV::CImportExternalFileOption* pOption,
+                            KT::CProgress* pProgress, bool bOption) override;
+    // The same as a prop (object type 2, node type 0) with the next order value.
+    KT::Result ImportProp(const std::wstring& strFile, QV::CImportExternalFileOption* pOption,
+                          KT::CProgress* pProgress, bool bOption) override;
+
     std::wstring m_strPluginTestName = L"QVGoZBrushTest";
     KT::Result m_rSaveFileResult = KTS_OK;
     std::map<std::wstring, int32_t> m_kGoZObjectInfo;
@@ -68,6 +85,11 @@ public:
     bool m_bImportSetsChanged = false;
 
 private:
+    KT::Result ImportCreated(const char* pOperation, KT::CHandle* pAvatar, const std::wstring& strFile,
+                             QV::CImportExternalFileOption* pOption, KT::CProgress* pProgress, bool bOption,
+                             int32_t nObjectType);
+
+    CHostScene& m_kScene;
     CHostCallLog& m_kLog;
 };
 

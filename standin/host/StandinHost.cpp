@@ -6,14 +6,15 @@ CStandinHost::CStandinHost()
     : m_pMainWindow(std::make_unique<QMainWindow>()),
       m_kQuery(m_kScene, m_kLog, m_pMainWindow.get()),
       m_kUI(m_kScene, m_kLog, m_kEventSender),
-      m_kFile(m_kLog),
+      m_kFile(m_kScene, m_kLog),
       m_kContent(m_kLog),
       m_kAvatar(m_kScene, m_kLog),
       m_kAutoTest(m_kLog),
       m_kEnvironment(m_kLog),
-      m_kEdit(m_kLog),
+      m_kEdit(m_kScene, m_kLog),
       m_kImages(m_kLog),
       m_kCharacter(m_kScene, m_kLog),
+      m_kImageEdit(m_kLog),
       m_kModalDriver(m_kLog),
       m_kReturnListener(m_kEventSender)
 {
@@ -35,7 +36,7 @@ QV::IImageService* CStandinHost::Image()
 
 QV::IImageEditService* CStandinHost::ImageEdit()
 {
-    return &m_kEmptyServices;
+    return &m_kImageEdit;
 }
 
 QV::IEditService* CStandinHost::Edit()

@@ -129,6 +129,8 @@ KT::Result CStandinQuery::GetOwnerObject(KT::CHandle* pObject, KT::CHandle*& pOw
 std::wstring CStandinQuery::GetFolderPath(int32_t nFolderId)
 {
     m_kLog.Record("Query()->GetFolderPath", {QString::number(nFolderId)});
+    if (nFolderId == 0)
+        return m_kScene.m_kRun.m_strFolder0;
     return nFolderId == 8 ? m_kScene.m_strHostDataFolder : std::wstring();
 }
 

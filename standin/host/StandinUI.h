@@ -39,6 +39,12 @@ public:
     // with m_bNoMeshDataAccess; KTE_INVALIDARG for a handle that is not a stand-in
     // object (StandinConformImport.cpp).
     KT::Result GetMeshDataAccess(QV::IMeshDataAccess*& pAccess, KT::CHandle* pMesh) override;
+    // The import run's conform tasks and view refresh (StandinUIRun.cpp), recorded: a
+    // new task of a scene object (null for another handle) whose Execute and Rebuild
+    // are recorded; Execute answers the object's injected "ConformExecute" failure.
+    QV::IConformTask* UpdateObject(KT::CHandle* pAvatar) override;
+    QV::IConformTask* ReConform(KT::CHandle* pObject) override;
+    KT::Result RefreshView(int32_t nView) override;
 
     // The inputs of the graphs the conform service prepares; a test may set
     // m_bNoGraph to have it prepare none, or m_bNoOutput to have each graph render

@@ -1,6 +1,7 @@
 #include "common/TempDrive.h"
 
 #include "host/HostCallLog.h"
+#include "host/HostScene.h"
 #include "host/StandinFile.h"
 
 #include <array>
@@ -13,7 +14,8 @@ class StandinProfileTest : public TempDriveTest
 {
 protected:
     standin::CHostCallLog m_kLog;
-    standin::CStandinFile m_kFile{m_kLog};
+    standin::CHostScene m_kScene;
+    standin::CStandinFile m_kFile{m_kScene, m_kLog};
 };
 
 TEST_F(StandinProfileTest, ReadsKeysWithoutRegardToCase)
