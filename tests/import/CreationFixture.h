@@ -4,6 +4,8 @@
 
 #include "host/HostImage.h"
 
+#include "foundation/AdoptRef.h"
+
 #include <QImage>
 
 // The return base's machine with returned images written as real PNG files, and a
