@@ -95,6 +95,11 @@ public:
     KT::Result ImportGoZFile(const CZBrushToFGMeshInfo& kRow, const std::wstring& strName, int32_t ePose,
                              bool& bChanged);
 
+    // What the import run (CGozImportRun) works with: the name table, which it builds
+    // again, and the split settings path the last refresh chose.
+    CGoZNameTable& GetNameTable() { return m_kNameTable; }
+    const std::wstring& GetChosenSplitIniPath() const { return m_strSplitIniPath; }
+
 protected:
     ZBrushToFG() = default;
     ~ZBrushToFG() = default;
