@@ -5,9 +5,11 @@
 // place, returns each exported texture tile into "Return" as
 // "<mesh>_<tile>_diffuse.png" (colours inverted) and "<mesh>_<tile>_normal.png" (the
 // height image's slopes as a normal map), leaves the "VelluxUpdate" marker folder when
-// "GoZ.json" asks for the detail layer, writes the object list of what it returns and
-// starts the host's GoZ program ("GOZBRUSH_COMMAND" of "GoZ_Info.txt"). It records its
-// run first and always exits with 0.
+// "GoZ.json" asks for the detail layer, adds, when the setting
+// QVGOZ_ZBRUSH_EXTRA_MESH names one (a plain title), a mesh of its own (a textured triangle
+// in the GoZ project folder, with its returned diffuse tile 1001), writes the object
+// list of what it returns and starts the host's GoZ program ("GOZBRUSH_COMMAND" of
+// "GoZ_Info.txt"). It records its run first and always exits with 0.
 
 #include "GoZExchange.h"
 #include "RunRecord.h"
@@ -111,6 +113,29 @@ QImage InvertedCopy(const QImage& kImage)
     return Inverted(kImage);
 }
 
+// Adds the mesh of its own that QVGOZ_ZBRUSH_EXTRA_MESH names, when the name is a plain
+// title; answers its object-list entry, empty when there is none.
+std::wstring AddExtraMesh(const std::wstring& strReturn)
+{
+    const QString strTitle = qEnvironmentVariable("QVGOZ_ZBRUSH_EXTRA_MESH");
+    if (strTitle.isEmpty() || strTitle.contains(QRegularExpression("[\\\\/:\\s]")) || strTitle.startsWith('.'))
+        return std::wstring();
+    const std::wstring strEntry = zbrush::PixologicFolder() + L"GoZProjects\\Default\\" + strTitle.toStdWString();
+    // One textured triangle: a vertex count no exported quad has, so nothing in the
+    // scene matches it.
+    standin::CGozMesh kMesh;
+    kMesh.strName = strTitle.toStdWString();
+    kMesh.kPositions = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+    kMesh.kUvs = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}};
+    kMesh.kFaces = {{0, 1, 2}};
+    if (!KTOK(standin::WriteGozMeshFile(strEntry + L".GoZ", kMesh)))
+        return std::wstring();
+    QImage kImage(16, 16, QImage::Format_ARGB32);
+    kImage.fill(qRgb(200, 120, 40));
+    (void)kImage.save(Native(strReturn + L"\\" + strTitle.toStdWString() + L"_1001_diffuse.png"), "PNG");
+    return strEntry;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,7 +149,7 @@ int main(int argc, char** argv)
     const std::wstring strReturn = strExchange + L"\\Return";
     QDir().mkpath(Native(strReturn));
 
-    const std::vector<std::wstring> kEntries = zbrush::ReadObjectList();
+    std::vector<std::wstring> kEntries = zbrush::ReadObjectList();
     for (const std::wstring& strEntry : kEntries) {
         standin::CGozMesh kMesh;
         if (KTOK(standin::ReadGozMeshFile(strEntry + L".GoZ", kMesh))) {
@@ -137,6 +162,9 @@ int main(int argc, char** argv)
     }
     if (kSettings.value("detailLayer").toBool())
         QDir().mkpath(Native(strExchange + L"\\VelluxUpdate"));
+    const std::wstring strExtra = AddExtraMesh(strReturn);
+    if (!strExtra.empty())
+        kEntries.push_back(strExtra);
     (void)zbrush::WriteObjectList(kEntries);
 
     const std::wstring strProgram =
