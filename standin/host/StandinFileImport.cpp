@@ -3,6 +3,7 @@
 
 #include "host/GozMeshFile.h"
 #include "host/HostObject.h"
+#include "host/HostWriteClock.h"
 
 #include <QByteArray>
 
@@ -66,6 +67,7 @@ KT::Result CStandinFile::ImportGoZMesh(KT::CHandle* pAvatar, KT::CHandle* pTarge
         return m_rImportGoZMesh;
     if (!kReceived.kFiles.isEmpty()) {
         CGozMesh kMesh;
+        CHostWriteClock kClock;
         const KT::Result r = ReadGozMeshFile(kReceived.kFiles.front().toStdWString(), kMesh);
         if (!KTOK(r))
             return r;

@@ -5,6 +5,7 @@
 #include "host/GozMeshFile.h"
 #include "host/HostImage.h"
 #include "host/HostObject.h"
+#include "host/HostWriteClock.h"
 #include "host/StandinRunCommon.h"
 
 #include "foundation/AdoptRef.h"
@@ -58,7 +59,10 @@ KT::Result CStandinFile::ImportCreated(const char* pOperation, KT::CHandle* pAva
         return KTE_INVALIDARG;
     KT_RETURN_IF_FAILED(m_kScene.FailureOf(pOperation));
     CGozMesh kMesh;
-    KT_RETURN_IF_FAILED(ReadGozMeshFile(strFile, kMesh));
+    {
+        CHostWriteClock kClock;
+        KT_RETURN_IF_FAILED(ReadGozMeshFile(strFile, kMesh));
+    }
     CRefPtr<CHostImage> pDiffuse, pNormal;
     KT_RETURN_IF_FAILED(ReadRecordImage(kReceived.strDiffuse, m_kLog, pDiffuse));
     KT_RETURN_IF_FAILED(ReadRecordImage(kReceived.strNormal, m_kLog, pNormal));
