@@ -169,3 +169,49 @@ TEST_F(ImportRunTest, AnEmptyHostFolderSavesNoMotionAndTheRunRefusesBadInputs)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImportRunTest, ABodyGroupRowIsCreatedFromAllItsFilesByItsMatchedEntry)
+{
+    Scene().m_kExport.m_kSplitPartNames[2047] = {L"Std_Skin_Body", L"Std_Skin_Arm"};
+    WriteObjectList({ReturnMesh(L"Char_Std_Skin_Body", 5), ReturnMesh(L"Char_Std_Skin_Arm", 5)});
+    ASSERT_EQ(m_kBase.GoZDataUpdated(), KTS_OK);
+    ASSERT_EQ(m_kBase.m_kMeshInfos.GetCount(), 1u);
+    CZBrushToFGMeshInfo kRow = Row(0);
+    // The row shows the group's host name, which no returned file is titled by.
+    ASSERT_NE(kRow.m_strName, L"Char_Std_Skin_Body");
+    kRow.m_eAction = EActionOption::CreateAcc;
+    ASSERT_EQ(m_kRun.m_kRows.RemoveAll(), KTS_OK);
+    ASSERT_EQ(m_kRun.m_kRows.Add(kRow), KTS_OK);
+    Log().Clear();
+    ASSERT_EQ(m_kRun.Run(), KTS_OK);
+    const QList<QStringList> kImports = CallsOf("File()->ImportObject");
+    ASSERT_EQ(kImports.size(), 2);
+    for (const QStringList& kCall : kImports)
+        EXPECT_EQ(kCall.mid(5), QStringList({"null", "false"}));
+    // The group's files in the name table's order.
+    EXPECT_EQ(CallsOf("Edit()->CreateObjectFromGoZ"),
+              QList<QStringList>({{"Char_Std_Skin_Arm,Char_Std_Skin_Body", "6"}}));
+}
+
+TEST_F(ImportRunTest, ARunDoesNotStartAgainWhileItRuns)
+{
+    m_kRun.m_kChoices.m_bAdjustTearline = true;
+    CGozImportRun kSecond;
+    kSecond.m_pApp = m_kRun.m_pApp;
+    kSecond.m_pBase = m_kRun.m_pBase;
+    kSecond.m_kRows = m_kRun.m_kRows;
+    kSecond.m_strPixologicFolder = m_kRun.m_strPixologicFolder;
+    kSecond.m_strPluginFolder = m_kRun.m_strPluginFolder;
+    KT::Result rSecond = KTS_OK;
+    // The host announces the tearline it made while the first run goes on.
+    QObject::connect(m_kHost.GetEventSender(), &QV::CEventSender::ObjectAdded,
+                     [&](KT::CArrayList<KT::CHandle*>) { rSecond = kSecond.Run(); });
+    ASSERT_EQ(m_kRun.Run(), KTS_OK);
+    EXPECT_EQ(rSecond, KTS_ABORTED);
+    EXPECT_EQ(CountOf("File()->ImportGoZMesh"), 1);
+    EXPECT_EQ(kSecond.Run(), KTS_OK);
+}
+
+} // namespace
