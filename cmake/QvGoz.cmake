@@ -4,7 +4,11 @@ add_compile_options(-Wall -Wextra)
 # Rounding is what the code says: no contraction of a*b+c into a fused multiply-add.
 add_compile_options(-ffp-contract=off)
 
-if(QVGOZ_SANITIZE)
+if(QVGOZ_FUZZ)
+    # Everything instrumented for libFuzzer; the fuzz programs link its runtime.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+elseif(QVGOZ_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()

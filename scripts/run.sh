@@ -9,9 +9,4 @@ bash scripts/setup-debian.sh
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQVGOZ_BUILD_TESTS=OFF
 cmake --build "$build" -j "$(nproc)"
-# Headless: the offscreen platform, and a private runtime folder where the session has none.
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
-    XDG_RUNTIME_DIR=$(mktemp -d)
-    export XDG_RUNTIME_DIR
-fi
-QT_QPA_PLATFORM=offscreen "$build/bin/figmora-standin" "$build/plugin/QVGoZBrush/" "$@"
+bash scripts/run-job.sh "$build" "$@"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
+# Further package names given as arguments are installed as well (scripts/fuzz.sh).
 set -euo pipefail
 
 packages=(
@@ -7,6 +8,8 @@ packages=(
     qtbase5-dev qtbase5-dev-tools qttools5-dev
     libtbb-dev libboost-dev libsimpleini-dev nlohmann-json3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    libembree-dev  # the benchmarks' reference ray caster only
+    "$@"
 )
 
 missing=()

@@ -5,22 +5,22 @@
 // reported beside it, and at the end the two are printed as a ratio, so that the
 // plug-in's own share of the run is visible.
 
-#include "export/FGToZBrushDlg.h"
-#include "export/GozActionTexts.h"
-#include "import/ZBrushToFG.h"
+#include "export/GozExportRun.h"
+#include "export/GozPoseReceiver.h"
+#include "export/NormalToHeight.h"
 
 #include "host/HostWriteClock.h"
 #include "host/StandinHost.h"
 #include "host/TexturedProp.h"
 #include "zbrush/ZBrushFixture.h"
 
+#include "win32/MapPathClock.h"
 #include "win32/PathMapper.h"
 #include "win32/Process.h"
 #include "win32/RegistryStore.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QResource>
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -36,14 +37,15 @@ constexpr int kImageSize = 64;
 const std::wstring kApplicationFolder = L"C:\\Users\\Public\\Pixologic\\GoZApps\\Figmora\\";
 const std::wstring kBusyMarker = L"C:\\Users\\Public\\Documents\\ZBrushData2023\\Temp\\FGGoZ\\FLAG";
 
-class CPoseReceiver : public QV::ZBrushToFG
+class CPoseReceiver : public QV::IGozPoseReceiver
 {
 public:
+    std::wstring GetSplitIniPath() const override { return {}; }
     QV::EMotionPlusData GetSaveMotionPlusEnum() override { return QV::EMotionPlusData::CharacterPose; }
     void SetUiPoseOption(int32_t) override {}
 };
 
-// The machine, host, scene and dialog of every run.
+// The machine, host, scene and run inputs of every run.
 struct CExportScene
 {
     CExportScene()
@@ -77,27 +79,24 @@ struct CExportScene
             (void)kRecords.Add(kRecord);
         }
 
-        (void)QResource::registerResource(QVGOZ_PLUGIN_DIR "QVGoZBrush.rcc");
-        pDialog = std::make_unique<QV::FGToZBrushDlg>();
-        bReady = KTOK(pDialog->Initialize("C:\\Plugin\\", QString(), &kHost));
-        pDialog->m_strPixologicFolder = "C:\\Users\\Public/Pixologic/";
-        pDialog->m_pPoseReceiver = &kReceiver;
-        pDialog->m_strZBrushFolder = L"C:\\ZBrush2023";
-        pDialog->m_strZBrushVersion = L"2023";
+        kNormalToHeight.SetHost(&kHost, "C:\\Plugin\\");
+        kRun.m_pApp = &kHost;
+        kRun.m_kInstallation = {"C:\\Users\\Public/Pixologic/", "C:\\Plugin\\", L"C:\\ZBrush2023", L"2023"};
+        kRun.m_pPoseReceiver = &kReceiver;
+        kRun.m_pNormalToHeight = &kNormalToHeight;
+        // The choices of the export form as it opens.
+        kRun.m_kChoices.bBindPose = true;
+        kRun.m_kChoices.bVellux = true;
     }
 
-    ~CExportScene()
-    {
-        pDialog.reset();
-        win32::SetStartDetachedFunction({});
-    }
+    ~CExportScene() { win32::SetStartDetachedFunction({}); }
 
     standin::CZBrushFixture kMachine;
     standin::CStandinHost kHost;
     CGozExportMeshInfoList kRecords;
     CPoseReceiver kReceiver;
-    std::unique_ptr<QV::FGToZBrushDlg> pDialog;
-    bool bReady = false;
+    CNormalToHeight kNormalToHeight;
+    CGozExportRun kRun;
 };
 
 // Made in main after the application object, and dropped before it.
@@ -108,21 +107,17 @@ double g_dHostWriteSeconds = 0.0;
 void BM_ExportRun(benchmark::State& kState)
 {
     CExportScene& kScene = *g_pScene;
-    if (!kScene.bReady) {
-        kState.SkipWithError("the export dialog did not initialise");
-        return;
-    }
     double dRun = 0.0, dHostWrite = 0.0;
     for (auto _ : kState) {
         kState.PauseTiming();
-        kScene.pDialog->m_kMeshInfos = kScene.kRecords;
+        kScene.kRun.m_kRecords = kScene.kRecords;
         QDir(QString::fromStdString(win32::MapPath(kBusyMarker))).removeRecursively();
         kScene.kHost.GetLog().Clear();
         standin::CHostWriteClock::Reset();
         kState.ResumeTiming();
 
         const auto kStart = std::chrono::steady_clock::now();
-        const KT::Result r = kScene.pDialog->OnGoZ();
+        const KT::Result r = kScene.kRun.Run();
         const auto kEnd = std::chrono::steady_clock::now();
         if (!KTOK(r)) {
             kState.SkipWithError("the export run failed");
@@ -146,7 +141,13 @@ int main(int argc, char** argv)
     QApplication kApp(argc, argv);
     benchmark::Initialize(&argc, argv);
     g_pScene = std::make_unique<CExportScene>();
+    // The path mapper's time, measured inside the same runs; see the line printed below.
+    win32::ResetMapPathMeasure();
+    win32::SetMapPathMeasuring(true);
+    const auto kBenchStart = std::chrono::steady_clock::now();
     benchmark::RunSpecifiedBenchmarks();
+    const double dBenchSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kBenchStart).count();
+    win32::SetMapPathMeasuring(false);
     benchmark::Shutdown();
     g_pScene.reset();
     if (g_dRunSeconds > 0.0) {
@@ -154,6 +155,14 @@ int main(int argc, char** argv)
         std::printf("export run of %d textured props: host file writing %.1f %% of the run, the plug-in and the rest "
                     "of the host %.1f %% (ratio host writing : whole run = 1 : %.2f)\n",
                     kProps, 100.0 * dShare, 100.0 * (1.0 - dShare), dShare > 0.0 ? 1.0 / dShare : 0.0);
+    }
+    // The path mapper's share, over the whole benchmark (the timed runs and what the
+    // benchmark does between them alike).
+    if (dBenchSeconds > 0.0) {
+        const double dMapPath = static_cast<double>(win32::MapPathNanoseconds()) * 1e-9;
+        std::printf("path mapper (win32::MapPath): %llu calls, %.1f ms, %.1f %% of the benchmark's %.1f ms\n",
+                    static_cast<unsigned long long>(win32::MapPathCalls()), 1e3 * dMapPath,
+                    100.0 * dMapPath / dBenchSeconds, 1e3 * dBenchSeconds);
     }
     return 0;
 }

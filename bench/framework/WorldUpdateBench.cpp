@@ -1,5 +1,7 @@
 // The world update over a scene of 100,000 nodes in 20 levels, serial against TBB-parallel
-// levels, with the parallel speed-up on this machine's cores.
+// levels, with the parallel speed-up on this machine's cores, printed beside the speed-up
+// of a plain TBB loop doing the same per-node work over an array of the same levels: what
+// this machine allows for work of this grain.
 
 #include "framework/AffineDecomposition.h"
 #include "framework/CloneByCopy.h"
@@ -7,8 +9,11 @@
 #include "framework/WorldUpdate.h"
 
 #include <benchmark/benchmark.h>
+#include <tbb/blocked_range.h>
 #include <tbb/info.h>
+#include <tbb/parallel_for.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -67,10 +72,14 @@ public:
                 spNode->m_kLocalBound.FromPoints(2, kCorners);
                 if (nLevel > 0)
                     spNode->SetParent(m_kNodes[static_cast<size_t>((nLevel - 1) * nPerLevel + i)].get());
-                m_kLevels[nLevel].push_back(static_cast<KT::CSpatial*>(spNode.get()));
                 m_kNodes.push_back(std::move(spNode));
             }
         }
+        // The level lists are built from the finished scene, as a caller collects them;
+        // list cells made between the nodes would scatter each level's list over the
+        // whole scene's memory.
+        for (int n = 0; n < kNodeCount; ++n)
+            m_kLevels[n / nPerLevel].push_back(static_cast<KT::CSpatial*>(m_kNodes[static_cast<size_t>(n)].get()));
     }
 
     const WorldUpdateLevelMap& GetLevels() const { return m_kLevels; }
@@ -103,14 +112,98 @@ void Run(benchmark::State& kState, KT::Result (*pfnBody)(KTTime, const WorldUpda
     kState.SetItemsProcessed(kState.iterations() * kNodeCount);
 }
 
+// The per-node work of CBenchNode on a plain array: node i of level k > 0 has node i of
+// level k - 1 as its parent.
+struct CPlainNode
+{
+    D3DXMATRIX m_kLocal{};
+    D3DXMATRIX m_kWorld{};
+    KT::CBound m_kLocalBound;
+    KT::CBound m_kWorldBound;
+    KT::CTransform m_kDecomposed;
+};
+
+class CPlainScene
+{
+public:
+    CPlainScene() : m_kNodes(kNodeCount)
+    {
+        for (int n = 0; n < kNodeCount; ++n) {
+            CPlainNode& kNode = m_kNodes[static_cast<size_t>(n)];
+            const int i = n % kPerLevel;
+            D3DXMatrixIdentity(&kNode.m_kLocal);
+            kNode.m_kLocal.m[3][0] = static_cast<float>(i % 7);
+            kNode.m_kLocal.m[0][1] = 0.01f * static_cast<float>(i % 5);
+            const KT::CVector3<float> kCorners[] = {{-1, -1, -1}, {1, 1, 1}};
+            kNode.m_kLocalBound.FromPoints(2, kCorners);
+        }
+    }
+
+    void Update(size_t nIndex, bool bDecompose)
+    {
+        CPlainNode& kNode = m_kNodes[nIndex];
+        if (nIndex >= static_cast<size_t>(kPerLevel))
+            D3DXMatrixMultiply(&kNode.m_kWorld, &kNode.m_kLocal, &m_kNodes[nIndex - kPerLevel].m_kWorld);
+        else
+            kNode.m_kWorld = kNode.m_kLocal;
+        kNode.m_kWorldBound = kNode.m_kLocalBound.Transform(kNode.m_kWorld);
+        if (bDecompose)
+            DecomposeAffine(&kNode.m_kWorld.m[0][0], kNode.m_kDecomposed);
+    }
+
+    static constexpr int kPerLevel = kNodeCount / kLevelCount;
+
+private:
+    std::vector<CPlainNode> m_kNodes;
+};
+
+CPlainScene& GetPlainScene()
+{
+    static CPlainScene s_kScene;
+    return s_kScene;
+}
+
+void BM_PlainLoopSerial(benchmark::State& kState)
+{
+    const bool bDecompose = kState.range(0) != 0;
+    CPlainScene& kScene = GetPlainScene();
+    for (auto _ : kState) {
+        for (size_t n = 0; n < static_cast<size_t>(kNodeCount); ++n)
+            kScene.Update(n, bDecompose);
+        benchmark::ClobberMemory();
+    }
+    kState.SetItemsProcessed(kState.iterations() * kNodeCount);
+}
+
+void BM_PlainLoopParallel(benchmark::State& kState)
+{
+    const bool bDecompose = kState.range(0) != 0;
+    CPlainScene& kScene = GetPlainScene();
+    for (auto _ : kState) {
+        for (size_t nLevel = 0; nLevel < static_cast<size_t>(kLevelCount); ++nLevel) {
+            const size_t nFirst = nLevel * CPlainScene::kPerLevel;
+            tbb::parallel_for(tbb::blocked_range<size_t>(nFirst, nFirst + CPlainScene::kPerLevel),
+                              [&](const tbb::blocked_range<size_t>& kRange) {
+                                  for (size_t n = kRange.begin(); n != kRange.end(); ++n)
+                                      kScene.Update(n, bDecompose);
+                              });
+        }
+        benchmark::ClobberMemory();
+    }
+    kState.SetItemsProcessed(kState.iterations() * kNodeCount);
+}
+
 void BM_WorldUpdateSerial(benchmark::State& kState) { Run(kState, WorldRtsUpdateSerial); }
 void BM_WorldUpdateParallel(benchmark::State& kState) { Run(kState, WorldRtsUpdateParallel); }
 
 // Argument 0: matrix and bound per node; 1: also the decomposition.
 BENCHMARK(BM_WorldUpdateSerial)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WorldUpdateParallel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainLoopSerial)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainLoopParallel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps the real time per iteration of each benchmark for the ratio printed at the end.
+// Keeps the real time per iteration of each benchmark (every repetition) for the figures
+// printed at the end, which take the median of the repetitions.
 class CRatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -118,10 +211,25 @@ public:
     {
         for (const Run& kRun : kRuns)
             if (kRun.run_type == Run::RT_Iteration)
-                m_kTimes[kRun.benchmark_name()] = kRun.GetAdjustedRealTime();
+                m_kTimes[kRun.run_name.function_name + "/" + kRun.run_name.args].push_back(kRun.GetAdjustedRealTime());
         ConsoleReporter::ReportRuns(kRuns);
     }
-    std::map<std::string, double> m_kTimes;
+
+    // The median real time of the benchmark with that name and argument, or 0 when it did
+    // not run.
+    double Median(const std::string& strName, const char* pArgument) const
+    {
+        const auto it = m_kTimes.find(strName + "/" + pArgument);
+        if (it == m_kTimes.end() || it->second.empty())
+            return 0.0;
+        std::vector<double> kTimes = it->second;
+        std::sort(kTimes.begin(), kTimes.end());
+        const size_t n = kTimes.size();
+        return n % 2 ? kTimes[n / 2] : 0.5 * (kTimes[n / 2 - 1] + kTimes[n / 2]);
+    }
+
+private:
+    std::map<std::string, std::vector<double>> m_kTimes;
 };
 
 } // namespace
@@ -132,14 +240,20 @@ int main(int argc, char** argv)
     CRatioReporter kReporter;
     benchmark::RunSpecifiedBenchmarks(&kReporter);
     for (const char* pArgument : {"0", "1"}) {
-        const auto itSerial = kReporter.m_kTimes.find(std::string("BM_WorldUpdateSerial/") + pArgument + "/real_time");
-        const auto itParallel =
-            kReporter.m_kTimes.find(std::string("BM_WorldUpdateParallel/") + pArgument + "/real_time");
-        if (itSerial == kReporter.m_kTimes.end() || itParallel == kReporter.m_kTimes.end() || itParallel->second <= 0)
+        const double dSerial = kReporter.Median("BM_WorldUpdateSerial", pArgument);
+        const double dParallel = kReporter.Median("BM_WorldUpdateParallel", pArgument);
+        const double dPlainSerial = kReporter.Median("BM_PlainLoopSerial", pArgument);
+        const double dPlainParallel = kReporter.Median("BM_PlainLoopParallel", pArgument);
+        if (dSerial <= 0 || dParallel <= 0 || dPlainSerial <= 0 || dPlainParallel <= 0)
             continue;
-        std::printf("world update of %d nodes in %d levels (%s): parallel speed-up %.2fx on %d cores\n", kNodeCount,
-                    kLevelCount, *pArgument == '0' ? "matrix and bound" : "with decomposition",
-                    itSerial->second / itParallel->second, tbb::info::default_concurrency());
+        const double dSpeedUp = dSerial / dParallel;
+        const double dPlainSpeedUp = dPlainSerial / dPlainParallel;
+        std::printf("world update of %d nodes in %d levels (%s) on %d cores: serial %.2f ms, parallel %.2f ms, "
+                    "speed-up %.2fx; plain TBB loop: serial %.2f ms, parallel %.2f ms, speed-up %.2fx; "
+                    "world update : plain loop = %.2f\n",
+                    kNodeCount, kLevelCount, *pArgument == '0' ? "matrix and bound" : "with decomposition",
+                    tbb::info::default_concurrency(), dSerial, dParallel, dSpeedUp, dPlainSerial, dPlainParallel,
+                    dPlainSpeedUp, dSpeedUp / dPlainSpeedUp);
     }
     benchmark::Shutdown();
     return 0;

@@ -67,9 +67,8 @@ struct CImportScene
         kMachine.Register(L"SOFTWARE\\Maxon", L"ZBrush 2023", std::wstring(L"2023.1.0"), L"C:\\ZBrush2023");
         kMachine.InstallZBrush(L"C:\\ZBrush2023");
         kMachine.WriteGoZConfigFolder(L"C:\\ZBrush2023");
-        win32::SetStartDetachedFunction([](const std::wstring&, const std::vector<std::wstring>&, const std::wstring&) {
-            return true;
-        });
+        win32::SetStartDetachedFunction(
+            [](const std::wstring&, const std::vector<std::wstring>&, const std::wstring&) { return true; });
         (void)standin::WriteHostDataFiles(kHost.GetScene().m_strHostDataFolder);
         QDir().mkpath(Native(kHost.GetScene().m_kRun.m_strFolder0));
 
@@ -83,7 +82,8 @@ struct CImportScene
             for (KT::CVector3<float>& p : kReturned.kPositions)
                 p.z += 0.05f;
             (void)standin::WriteGozMeshFile(kProjectFolder + strName + L".GoZ", kReturned);
-            strList += "C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\" + QString::fromStdWString(strName).toStdString() + "\n";
+            strList += "C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\" +
+                       QString::fromStdWString(strName).toStdString() + "\n";
         }
         standin::CZBrushFixture::WriteFile(kApplicationFolder + L"GoZ_ObjectList.txt", strList);
         WriteReturnedImages();

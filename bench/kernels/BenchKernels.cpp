@@ -2,10 +2,10 @@
 // computation and a memcpy moving as many bytes as the kernel reads and writes, at a
 // size that fits the caches and at one far beyond the last-level cache.
 #include "RatioReporter.h"
-#include "ScalarKernels.h"
 
 #include "kernels/IsaLevel.h"
-#include "kernels/KernelVariants.h"
+#include "kernels/KernelVariantTable.h"
+#include "kernels/reference/ReferenceKernels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,27 +21,24 @@
 
 namespace {
 
-struct Variant
-{
-    const char* name;
-    IsaLevel level;
-    void (*normalizeVectors)(float*, int32_t);
-    void (*computeFaceNormals)(float*, const float*, const uint32_t*, int32_t);
-    void (*accumulateFaceNormals)(float*, const float*, const uint32_t*, const uint32_t*, int32_t);
-    float (*blendMatrices)(const int32_t*, const float*, int32_t, const float*, float*);
-};
-
-const Variant kVariants[] = {
-    {"avx2", IsaLevel::Avx2, NormalizeVectors_avx2, ComputeFaceNormals_avx2, AccumulateFaceNormals_avx2,
-     BlendMatrices_avx2},
-    {"avx", IsaLevel::Avx, NormalizeVectors_avx, ComputeFaceNormals_avx, AccumulateFaceNormals_avx,
-     BlendMatrices_avx},
-    {"sse4", IsaLevel::Sse4, NormalizeVectors_sse4, ComputeFaceNormals_sse4, AccumulateFaceNormals_sse4,
-     BlendMatrices_sse4},
-    {"sse2", IsaLevel::Sse2, NormalizeVectors_sse2, ComputeFaceNormals_sse2, AccumulateFaceNormals_sse2,
-     BlendMatrices_sse2},
-    {"scalar", IsaLevel::Sse2, ScalarNormalizeVectors, ScalarComputeFaceNormals, ScalarAccumulateFaceNormals,
-     ScalarBlendMatrices},
+// The plain scalar loops of the reference, with the rounding of the AVX, SSE4 and SSE2
+// variants, in the form of a variant table entry.
+const KernelVariant kScalarLoop = {
+    "scalar",
+    IsaLevel::Sse2,
+    [](float* vectors, int32_t count) { ReferenceNormalizeVectors(vectors, count, Rounding::Separate); },
+    [](float* faceNormals, const float* positions, const uint32_t* indices, int32_t faceCount) {
+        ReferenceComputeFaceNormals(faceNormals, positions, indices, faceCount, Rounding::Separate);
+    },
+    [](float* normals, const float* positions, const uint32_t* positionIndices, const uint32_t* normalIndices,
+       int32_t faceCount) {
+        ReferenceAccumulateFaceNormals(normals, positions, positionIndices, normalIndices, faceCount,
+                                       Rounding::Separate);
+    },
+    [](const int32_t* matrixIndices, const float* weights, int32_t count, const float* matrices, float* blended) {
+        return ReferenceBlendMatrices(matrixIndices, weights, count, matrices, blended, 1, Rounding::Separate,
+                                      LaneTree::Adjacent);
+    },
 };
 
 struct Size
@@ -147,10 +144,16 @@ void Measured(benchmark::internal::Benchmark* b)
 // Registers one run per runnable variant and the scalar loop, all doing `run`, and a
 // memcpy of `copyBytes` bytes, which reads and writes as much as the kernel does when
 // copyBytes is half of the kernel's reads and writes.
-void RegisterGroup(const std::string& group, size_t copyBytes, const std::function<void(const Variant&)>& run)
+void RegisterGroup(const std::string& group, size_t copyBytes,
+                   const std::function<void(const KernelVariant&)>& run)
 {
-    for (const Variant& variant : kVariants)
+    std::vector<const KernelVariant*> variants;
+    for (const KernelVariant& variant : kKernelVariants)
+        variants.push_back(&variant);
+    variants.push_back(&kScalarLoop);
+    for (const KernelVariant* pVariant : variants)
     {
+        const KernelVariant& variant = *pVariant;
         if (variant.level > GetSystemIsaLevel())
         {
             std::printf("%s/%s: not supported by this processor, left out\n", group.c_str(), variant.name);
@@ -185,26 +188,26 @@ void RegisterAll()
         const std::string suffix = std::string("/") + size.name;
 
         auto vectors = std::make_shared<std::vector<float>>(RandomFloats(3 * size.vectors, -10.0f, 10.0f, 1));
-        RegisterGroup("NormalizeVectors" + suffix, vectors->size() * sizeof(float), [vectors](const Variant& v) {
+        RegisterGroup("NormalizeVectors" + suffix, vectors->size() * sizeof(float), [vectors](const KernelVariant& v) {
             v.normalizeVectors(vectors->data(), static_cast<int32_t>(vectors->size() / 3));
         });
 
         auto mesh = std::make_shared<Mesh>(size.gridSide);
         const size_t computeBytes = mesh->Bytes(mesh->positions) + mesh->Bytes(mesh->indices) + mesh->Bytes(mesh->faceNormals);
-        RegisterGroup("ComputeFaceNormals" + suffix, computeBytes / 2, [mesh](const Variant& v) {
+        RegisterGroup("ComputeFaceNormals" + suffix, computeBytes / 2, [mesh](const KernelVariant& v) {
             v.computeFaceNormals(mesh->faceNormals.data(), mesh->positions.data(), mesh->indices.data(),
                                  mesh->faceCount);
         });
         const size_t accumulateBytes = mesh->Bytes(mesh->positions) + mesh->Bytes(mesh->indices) +
                                        mesh->Bytes(mesh->normalIndices) + 2 * mesh->Bytes(mesh->normals);
-        RegisterGroup("AccumulateFaceNormals" + suffix, accumulateBytes / 2, [mesh](const Variant& v) {
+        RegisterGroup("AccumulateFaceNormals" + suffix, accumulateBytes / 2, [mesh](const KernelVariant& v) {
             v.accumulateFaceNormals(mesh->normals.data(), mesh->positions.data(), mesh->indices.data(),
                                     mesh->normalIndices.data(), mesh->faceCount);
         });
 
         auto pairs = std::make_shared<BlendPairs>(size.pairs);
         const size_t blendBytes = pairs->indices.size() * sizeof(int32_t) + pairs->weights.size() * sizeof(float);
-        RegisterGroup("BlendMatrices" + suffix, blendBytes / 2, [pairs](const Variant& v) {
+        RegisterGroup("BlendMatrices" + suffix, blendBytes / 2, [pairs](const KernelVariant& v) {
             benchmark::DoNotOptimize(v.blendMatrices(pairs->indices.data(), pairs->weights.data(),
                                                      static_cast<int32_t>(pairs->indices.size()),
                                                      pairs->matrices.data(), pairs->blended));

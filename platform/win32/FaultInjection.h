@@ -2,6 +2,7 @@
 
 #include "win32/WinTypes.h"
 
+#include <cstddef>
 #include <string>
 
 // A seam through which tests make one call of this layer fail on one path with a
@@ -17,7 +18,19 @@ namespace win32 {
 // fault for the same operation and path replaces the earlier one.
 void InjectFault(const std::wstring& strOperation, const std::wstring& strPath, DWORD dwError, int nCount = -1);
 
-// Removes every injected fault.
+// Counts from now on every call of this layer that consults the seam (each names its
+// operations in its header; one _wfopen_s consults three); the nNumber-th of them
+// (1-based) fails with dwError, once. 0 counts without failing any. Faults injected by
+// operation and path still apply.
+void InjectFaultAtCall(size_t nNumber, DWORD dwError);
+
+// The calls that consulted the seam since the last InjectFaultAtCall or ClearFaults.
+size_t GetConsultedCallCount();
+
+// The operation and path of the call that the counted fault failed; empty when none did.
+std::wstring GetFaultedCall();
+
+// Removes every injected fault and ends the counting.
 void ClearFaults();
 
 // The error an injected fault gives for this call, ERROR_SUCCESS when none applies.

@@ -217,6 +217,12 @@ BOOL CopyFileW(LPCWSTR pszSource, LPCWSTR pszTarget, BOOL bFailIfExists)
             return Recorded(L"CopyFileW", strSource, Fail(ERROR_FILE_EXISTS), strDetail);
         if (dwTarget & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
             return Recorded(L"CopyFileW", strSource, Fail(ERROR_ACCESS_DENIED), strDetail);
+        // A file copied onto itself (under any spelling) would be emptied by opening
+        // the target; Windows refuses it, its source being open.
+        struct stat stTarget;
+        if (::stat(strNativeTarget.c_str(), &stTarget) == 0 && stTarget.st_dev == stSource.st_dev &&
+            stTarget.st_ino == stSource.st_ino)
+            return Recorded(L"CopyFileW", strSource, Fail(ERROR_SHARING_VIOLATION), strDetail);
     }
     if (!CopyContent(strNativeSource, strNativeTarget, stSource.st_mode))
     {
@@ -433,8 +439,13 @@ int _wfopen_s(FILE** ppFile, LPCWSTR pszPath, LPCWSTR pszMode)
     if (!bFailWrite && !bFailClose)
     {
         *ppFile = std::fopen(strNative.c_str(), strMode.c_str());
-        return *ppFile ? 0 : errno;
+        const int nError = *ppFile ? 0 : errno;
+        if (bWrites)
+            RecordCall(L"_wfopen_s", strPath, std::wstring(pszMode) + L" result " + std::to_wstring(nError));
+        return nError;
     }
+    if (bWrites)
+        RecordCall(L"_wfopen_s", strPath, std::wstring(pszMode) + L" faulty stream");
     // A stream whose writes or final close fail, over the real file.
     int nFlags = O_CLOEXEC;
     if (strMode[0] == 'r')

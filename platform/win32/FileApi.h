@@ -76,8 +76,10 @@ BOOL FindClose(HANDLE hFind);
 
 // Copies a file with its read-only attribute. Fails with ERROR_FILE_EXISTS when the
 // target exists and bFailIfExists is set, ERROR_ACCESS_DENIED when the source or the
-// target is a folder or the target is read-only, ERROR_FILE_NOT_FOUND or
-// ERROR_PATH_NOT_FOUND when the source or the target's folder is missing. Fault name
+// target is a folder or the target is read-only, ERROR_SHARING_VIOLATION when the
+// target is the source itself (any spelling; the file is left as it is),
+// ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND when the source or the target's folder
+// is missing. The source is opened before the target is created. Fault name
 // "CopyFileW", matched against the source and against the target.
 BOOL CopyFileW(LPCWSTR pszSource, LPCWSTR pszTarget, BOOL bFailIfExists);
 
@@ -126,7 +128,8 @@ DWORD GetFullPathNameW(LPCWSTR pszPath, DWORD nBufferLength, LPWSTR pszBuffer, L
 // value otherwise (*ppFile null). Writing modes refuse a read-only file with EACCES.
 // Fault names: "_wfopen_s" (the open fails; ERROR_ACCESS_DENIED gives EACCES, other
 // codes ENOENT), "fwrite" (every write to the stream fails) and "fclose" (the final
-// flush and close fail, so fclose answers EOF).
+// flush and close fail, so fclose answers EOF). An open for writing or appending is
+// recorded with its mode and outcome.
 int _wfopen_s(FILE** ppFile, LPCWSTR pszPath, LPCWSTR pszMode);
 
 namespace win32 {

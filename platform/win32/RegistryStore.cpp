@@ -51,15 +51,27 @@ std::vector<BYTE> DwordData(DWORD dwValue)
     return kData;
 }
 
-void SetValueLocked(RegTree& kTree, intptr_t nRoot, RegistryView eView, const std::vector<std::wstring>& kPath,
+// A name the text file keeps as it is: SimpleIni splits lines at line breaks and drops
+// the blanks around section and entry names.
+bool IsStorableName(const std::wstring& strName)
+{
+    const auto IsBlank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+    return strName.find_first_of(L"\r\n") == std::wstring::npos
+        && (strName.empty() || (!IsBlank(strName.front()) && !IsBlank(strName.back())));
+}
+
+bool SetValueLocked(RegTree& kTree, intptr_t nRoot, RegistryView eView, const std::vector<std::wstring>& kPath,
                     const std::wstring& strName, DWORD dwType, std::vector<BYTE> kData)
 {
     RegKey* pKey = FindKey(kTree, nRoot, eView, kPath, true);
+    if (!pKey)
+        return false;
     RegValue& kValue = pKey->kValues[strName];
     if (kValue.strName.empty())
         kValue.strName = strName;
     kValue.dwType = dwType;
     kValue.kData = std::move(kData);
+    return true;
 }
 
 // The value text of the file for a stored value; false when it has no such form.
@@ -84,6 +96,21 @@ bool FormatValue(const RegValue& kValue, std::string& strText)
         return true;
     }
     return false;
+}
+
+// True when every key of the path that is missing has a storable name, so that a
+// refused name creates none of the keys above it.
+bool CreatableLocked(RegTree& kTree, intptr_t nRoot, RegistryView eView, const std::vector<std::wstring>& kPath)
+{
+    for (size_t n = kPath.size(); n > 0; --n)
+    {
+        const std::vector<std::wstring> kHead(kPath.begin(), kPath.begin() + static_cast<std::ptrdiff_t>(n));
+        if (FindKey(kTree, nRoot, eView, kHead, false))
+            return true;
+        if (!IsStorableName(kPath[n - 1]))
+            return false;
+    }
+    return true;
 }
 
 // Parses a value text of the file; false when malformed.
@@ -166,7 +193,8 @@ bool LoadInto(const std::string& strPath, RegTree& kTree)
         std::vector<std::wstring> kPath;
         if (!ParseSection(FromUtf8(kSection.pItem), nRoot, eView, kPath))
             return false;
-        FindKey(kTree, nRoot, eView, kPath, true);
+        if (!FindKey(kTree, nRoot, eView, kPath, true))
+            return false;
         CSimpleIniA::TNamesDepend kKeys;
         kIni.GetAllKeys(kSection.pItem, kKeys);
         kKeys.sort(CSimpleIniA::Entry::LoadOrder());
@@ -179,7 +207,8 @@ bool LoadInto(const std::string& strPath, RegTree& kTree)
             std::wstring strName = FromUtf8(kKey.pItem);
             if (strName == kDefaultValueName)
                 strName.clear();
-            SetValueLocked(kTree, nRoot, eView, kPath, strName, dwType, std::move(kData));
+            if (!SetValueLocked(kTree, nRoot, eView, kPath, strName, dwType, std::move(kData)))
+                return false;
         }
     }
     return true;
@@ -193,7 +222,8 @@ bool SaveKey(CSimpleIniA& kIni, const std::wstring& strSection, const RegKey& kK
     for (const auto& [strKeyName, kValue] : kKey.kValues)
     {
         std::string strText;
-        if (kValue.strName.find(L'=') != std::wstring::npos || !FormatValue(kValue, strText))
+        if (kValue.strName.find(L'=') != std::wstring::npos || !IsStorableName(kValue.strName)
+            || !FormatValue(kValue, strText))
             return false;
         const std::string strName = ToUtf8(kValue.strName.empty() ? std::wstring(kDefaultValueName) : kValue.strName);
         if (kIni.SetValue(strSectionUtf8.c_str(), strName.c_str(), strText.c_str()) < 0)
@@ -253,7 +283,7 @@ RegKey* FindKey(RegTree& kTree, intptr_t nRoot, RegistryView eView, const std::v
         auto it = pKey->kSubKeys.find(strComponent);
         if (it == pKey->kSubKeys.end())
         {
-            if (!bCreate)
+            if (!bCreate || !IsStorableName(strComponent))
                 return nullptr;
             it = pKey->kSubKeys.emplace(strComponent, RegKey{strComponent, {}, {}}).first;
         }
@@ -270,31 +300,35 @@ const wchar_t* RootName(intptr_t nRoot)
     return nullptr;
 }
 
-void CreateRegistryKey(HKEY hRoot, RegistryView eView, const std::wstring& strKey)
+bool CreateRegistryKey(HKEY hRoot, RegistryView eView, const std::wstring& strKey)
 {
+    const std::vector<std::wstring> kPath = SplitKeyPath(strKey);
     RegTree* pTree = nullptr;
     auto kLock = LockRegistry(pTree);
-    FindKey(*pTree, RootValue(hRoot), eView, SplitKeyPath(strKey), true);
+    return CreatableLocked(*pTree, RootValue(hRoot), eView, kPath)
+        && FindKey(*pTree, RootValue(hRoot), eView, kPath, true) != nullptr;
 }
 
-void SetRegistryValue(HKEY hRoot, RegistryView eView, const std::wstring& strKey, const std::wstring& strName,
+bool SetRegistryValue(HKEY hRoot, RegistryView eView, const std::wstring& strKey, const std::wstring& strName,
                       DWORD dwType, std::vector<BYTE> kData)
 {
+    const std::vector<std::wstring> kPath = SplitKeyPath(strKey);
     RegTree* pTree = nullptr;
     auto kLock = LockRegistry(pTree);
-    SetValueLocked(*pTree, RootValue(hRoot), eView, SplitKeyPath(strKey), strName, dwType, std::move(kData));
+    return CreatableLocked(*pTree, RootValue(hRoot), eView, kPath)
+        && SetValueLocked(*pTree, RootValue(hRoot), eView, kPath, strName, dwType, std::move(kData));
 }
 
-void SetRegistryString(HKEY hRoot, RegistryView eView, const std::wstring& strKey, const std::wstring& strName,
+bool SetRegistryString(HKEY hRoot, RegistryView eView, const std::wstring& strKey, const std::wstring& strName,
                        const std::wstring& strValue)
 {
-    SetRegistryValue(hRoot, eView, strKey, strName, REG_SZ, StringData(strValue));
+    return SetRegistryValue(hRoot, eView, strKey, strName, REG_SZ, StringData(strValue));
 }
 
-void SetRegistryDword(HKEY hRoot, RegistryView eView, const std::wstring& strKey, const std::wstring& strName,
+bool SetRegistryDword(HKEY hRoot, RegistryView eView, const std::wstring& strKey, const std::wstring& strName,
                       DWORD dwValue)
 {
-    SetRegistryValue(hRoot, eView, strKey, strName, REG_DWORD, DwordData(dwValue));
+    return SetRegistryValue(hRoot, eView, strKey, strName, REG_DWORD, DwordData(dwValue));
 }
 
 void SetDefaultRegistryView(RegistryView eView)

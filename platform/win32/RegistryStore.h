@@ -28,18 +28,20 @@ enum class RegistryView
     k32
 };
 
-// Creates the key and every key above it, when missing.
-void CreateRegistryKey(HKEY hRoot, RegistryView eView, const std::wstring& strKey);
+// Creates the key and every key above it, when missing. False, with nothing created,
+// when the name of a key to create holds a line break or starts or ends with a blank
+// (space or tab), which the text file could not keep.
+bool CreateRegistryKey(HKEY hRoot, RegistryView eView, const std::wstring& strKey);
 
-// Sets a value with its raw data, creating the key as above.
-void SetRegistryValue(HKEY hRoot, RegistryView eView, const std::wstring& strKey, const std::wstring& strName,
+// Sets a value with its raw data, creating the key as above; false as there.
+bool SetRegistryValue(HKEY hRoot, RegistryView eView, const std::wstring& strKey, const std::wstring& strName,
                       DWORD dwType, std::vector<BYTE> kData);
 
 // REG_SZ with its terminating NUL (wide characters as stored here).
-void SetRegistryString(HKEY hRoot, RegistryView eView, const std::wstring& strKey, const std::wstring& strName,
+bool SetRegistryString(HKEY hRoot, RegistryView eView, const std::wstring& strKey, const std::wstring& strName,
                        const std::wstring& strValue);
 
-void SetRegistryDword(HKEY hRoot, RegistryView eView, const std::wstring& strKey, const std::wstring& strName,
+bool SetRegistryDword(HKEY hRoot, RegistryView eView, const std::wstring& strKey, const std::wstring& strName,
                       DWORD dwValue);
 
 // The view that a predefined root opens without KEY_WOW64_64KEY or KEY_WOW64_32KEY;
@@ -51,7 +53,8 @@ void ClearRegistry();
 
 // Replaces the registry by the file's keys and values. False when the file cannot be
 // read or a section or entry is malformed (unknown view, root or type, empty key name,
-// bad number); the registry is then unchanged.
+// a key name that starts or ends with a blank, bad number); the registry is then
+// unchanged.
 bool LoadRegistryFile(const std::string& strNativePath);
 
 // LoadRegistryFile of the file the setting names; false when the setting is not set.
@@ -59,7 +62,8 @@ bool LoadRegistryFromSetting();
 
 // Writes every key and value in the form above; false when the file cannot be written
 // or a value cannot be expressed in it (a type other than REG_SZ and REG_DWORD, a
-// REG_DWORD not four bytes long, a value name with "=").
+// REG_DWORD not four bytes long, a value name with "=" or a line break, or one that
+// starts or ends with a blank).
 bool SaveRegistryFile(const std::string& strNativePath);
 
 } // namespace win32

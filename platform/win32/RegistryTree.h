@@ -44,7 +44,8 @@ std::unique_lock<std::mutex> LockRegistry(RegTree*& pTree);
 // Splits a key path at backslashes (and slashes), dropping empty components.
 std::vector<std::wstring> SplitKeyPath(const std::wstring& strPath);
 
-// The key, created with its parents when bCreate is set; null when missing.
+// The key, created with its parents when bCreate is set; null when missing, or when a
+// key to create has a name that the text file could not keep (see CreateRegistryKey).
 RegKey* FindKey(RegTree& kTree, intptr_t nRoot, RegistryView eView, const std::vector<std::wstring>& kPath,
                 bool bCreate);
 

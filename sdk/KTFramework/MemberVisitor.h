@@ -13,7 +13,7 @@ class CBase;
 class CBound;
 class CTransform;
 template <typename T> class CBuffer;
-template <typename T> class CVector3;
+template <typename T> struct CVector3;
 
 // The host's member visitor, handed to DescribeMembers. Each class reports its members by
 // name and type, most derived class first. Calls nest as: begin (group, array or element),

@@ -22,6 +22,18 @@ public:
     virtual void GetBaseName3(std::wstring& strName) = 0;
     virtual void GetBaseName6(std::wstring& strName) = 0;
 
+    // Whether the character can be rigged automatically. KTE_INVALIDARG for an
+    // unknown handle; the host's codes.
+    virtual KT::Result CanAutoRig(KT::CHandle* pCharacter, bool& bCan) = 0;
+    // Creates or re-fits the character's eye element of node type eType (50 eye
+    // occlusion, 51 tearline). The host's codes.
+    virtual KT::Result AdjustEyeElement(KT::CHandle* pCharacter, ENodeType eType) = 0;
+    // Refresh the character's expression data after eye elements changed (45 after
+    // the tearline, 46 and 51 after the eye occlusion). The host's codes.
+    virtual KT::Result UpdateExpression45(KT::CHandle* pCharacter) = 0;
+    virtual KT::Result UpdateExpression46(KT::CHandle* pCharacter) = 0;
+    virtual KT::Result UpdateExpression51(KT::CHandle* pCharacter) = 0;
+
     // What the import run asks.
     //
     // Rebuilds the conform data of the character for the objects listed (nMode 0).
@@ -33,13 +45,6 @@ public:
                                bool bBindPose) = 0;
     // Readies the character's rig after an import, rigged or not.
     virtual KT::Result PrepareAutoRig(KT::CHandle* pAvatar) = 0;
-    // Creates or re-fits the character's eye element of node type eType (50 the eye
-    // occlusion, 51 the tearline).
-    virtual KT::Result AdjustEyeElement(KT::CHandle* pAvatar, ENodeType eType) = 0;
-    // Update the character's expressions of the eye elements.
-    virtual KT::Result UpdateExpression45(KT::CHandle* pAvatar) = 0;
-    virtual KT::Result UpdateExpression46(KT::CHandle* pAvatar) = 0;
-    virtual KT::Result UpdateExpression51(KT::CHandle* pAvatar) = 0;
 };
 
 } // namespace QV

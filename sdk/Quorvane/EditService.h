@@ -70,11 +70,12 @@ public:
     // default value.
     virtual KT::Result ApplyImageToMaterial(KT::CHandle* pTarget, int32_t nIndex, int32_t nChannel, float fValue,
                                             bool bOption) = 0;
-    // Brings the object up to date after its parts changed.
+    // Takes in the changes made to pObject's meshes (after a mesh import). The host's
+    // codes; KTE_INVALIDARG for an unknown handle.
     virtual KT::Result UpdateObject(KT::CHandle* pObject) = 0;
-    // Updates the character's expressions; the arguments are the host's (the plug-in
-    // passes 1, false, true).
-    virtual KT::Result UpdateExpression(KT::CHandle* pAvatar, int32_t nKind, bool bFirst, bool bSecond) = 0;
+    // Turns the updated meshes of the character into expression data; nMode and the
+    // flags are the host's (the plug-in passes 1, false, true).
+    virtual KT::Result UpdateExpression(KT::CHandle* pCharacter, int32_t nMode, bool bFirst, bool bSecond) = 0;
 };
 
 } // namespace QV

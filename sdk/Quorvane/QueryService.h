@@ -29,6 +29,9 @@ class IQueryService
 public:
     virtual ~IQueryService() = default;
 
+    // The folder id of GetFolderPath for the host data folder.
+    static constexpr int32_t FOLDER_HOST_DATA = 8;
+
     // The host's main window; the parent of plug-in dialogs.
     virtual QWidget* GetMainWindow() = 0;
     // Appends the selected objects to kObjects in selection order. The plug-in always
@@ -94,7 +97,8 @@ public:
     // The host object that renames and texture queries of pObject apply to (lent);
     // null when there is none.
     virtual KT::Result GetOwnerObject(KT::CHandle* pObject, KT::CHandle*& pOwner) = 0;
-    // The host folder of the id, ending in a separator (8: the host data folder).
+    // The host folder of the id, ending in a separator (FOLDER_HOST_DATA: the host
+    // data folder).
     virtual std::wstring GetFolderPath(int32_t nFolderId) = 0;
     // A value of the current project that the motion save takes as a range bound.
     virtual int32_t GetProjectInfo() = 0;
@@ -150,8 +154,21 @@ public:
     virtual KT::CHandle* GetLastImportedObject() = 0;
     // The end time of the character's current motion.
     virtual KT::Result GetMotionEndTime(KT::CHandle* pAvatar, int32_t& nEndTime) = 0;
-    // Appends the sub-objects of pObject of node type eType (all levels when bRecursive).
-    virtual KT::Result GetSubObjects(KT::CHandle* pObject, ENodeType eType, bool bRecursive,
+
+    // What the import dialogs ask about characters and their meshes.
+    //
+    // The name of the mesh pMesh (a handle GetChildMeshes handed out); empty for an
+    // unknown handle.
+    virtual std::wstring GetMeshNameById(KT::CHandle* pMesh) = 0;
+    // The character object that the owner object pOwner belongs to (lent); null when
+    // it belongs to none. KTE_INVALIDARG for an unknown handle.
+    virtual KT::Result GetEyeElement(KT::CHandle* pOwner, KT::CHandle*& pElement) = 0;
+    // The generation (base) name of what GetEyeElement handed out, compared with the
+    // character service's base names; empty for none.
+    virtual std::wstring GetEyeElementState(KT::CHandle* pElement) = 0;
+    // Appends the sub-objects of node type eType of pObject, all levels down; nOption
+    // is the host's (plug-ins pass 0). KTE_INVALIDARG for an unknown handle.
+    virtual KT::Result GetSubObjects(KT::CHandle* pObject, ENodeType eType, int32_t nOption,
                                      KT::CArrayList<KT::CHandle*>& kObjects) = 0;
 };
 

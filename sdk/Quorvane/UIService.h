@@ -38,11 +38,11 @@ public:
     virtual bool CanRunCommand(int32_t nCommand, bool bInteractive) = 0;
     // The host's conform services.
     virtual IConformService* Conform() = 0;
+    // Redraws the host's views; nMode is the host's (plug-ins pass 0).
+    virtual KT::Result RefreshView(int32_t nMode) = 0;
     // Reports a step of the user's work to the host's usage log.
     virtual KT::Result ReportStep(const std::string& strStep, const std::wstring& strText,
                                   const std::wstring& strTime) = 0;
-    // Redraws the host's views (nView 0: all).
-    virtual KT::Result RefreshView(int32_t nView) = 0;
 };
 
 } // namespace QV

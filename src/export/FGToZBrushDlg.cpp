@@ -2,6 +2,7 @@
 
 #include "export/GozActionTexts.h"
 #include "ui/DialogForm.h"
+#include "plugin/PublicFolder.h"
 
 #include "QVPluginQt/EventSender.h"
 #include "Quorvane/QuorvaneInterface.h"
@@ -11,10 +12,17 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtGlobal>
 
 namespace QV {
+
+namespace {
+
+constexpr int kMinimumTableRows = 8;
+
+} // namespace
 
 FGToZBrushDlg::FGToZBrushDlg(QWidget* pParent) : CPluginDialog(pParent, Qt::WindowFlags()) {}
 
@@ -32,10 +40,17 @@ KT::Result FGToZBrushDlg::Initialize(const QString& strPluginDataFolder, const Q
         LoadDialogForm(m_kWidgetBuilder, this, m_kUi, ":/plugin/QVGoZBrush/FGtoZBrushDlg.ui", strHostArgument, pApp);
     if (!KTOK(r))
         return m_rInitialize = r;
-    m_strPixologicFolder = qEnvironmentVariable("public", "C:\\users\\public") + "/Pixologic/";
+    m_strPixologicFolder = PublicPixologicFolder();
     ConnectWidgets();
-    m_kUi.qtFGGoZToZBrushTableWidget->horizontalHeader()->resizeSection(0, 120);
-    m_kUi.qtFGGoZToZBrushTableWidget->horizontalHeader()->resizeSection(1, 120);
+    QTableWidget& kTable = *m_kUi.qtFGGoZToZBrushTableWidget;
+    kTable.horizontalHeader()->resizeSection(0, 120);
+    kTable.horizontalHeader()->resizeSection(1, 120);
+    // The table is what the user reads: at least eight rows of it, and the remark
+    // column takes the width left over.
+    kTable.horizontalHeader()->setStretchLastSection(true);
+    kTable.setMinimumHeight(kTable.horizontalHeader()->sizeHint().height() +
+                            kMinimumTableRows * kTable.verticalHeader()->defaultSectionSize() +
+                            kTable.horizontalScrollBar()->sizeHint().height() + 2 * kTable.frameWidth());
     InitActionTexts();
     return m_rInitialize = KTS_OK;
 }
@@ -113,7 +128,11 @@ try {
     if (!m_pApp || !KTOK(m_rInitialize))
         return;
     CGozExportMeshInfoList kRecords;
-    if (m_bRebuildMeshInfo) {
+    // A second show without a host event keeps each row's options; only the actions
+    // are derived again.
+    const bool bRebuild = m_bRebuildMeshInfo;
+    CGozExportMeshInfoList kKept;
+    if (bRebuild) {
         KT::CArrayList<KT::CHandle*> kObjects;
         (void)CollectExportObjects(kObjects);
         (void)m_kUvOutOfRangeMeshes.RemoveAll();
@@ -127,6 +146,7 @@ try {
         m_bRebuildMeshInfo = false;
     } else {
         kRecords = m_kMeshInfos;
+        kKept = m_kMeshInfos;
         for (CGozExportMeshInfo& kRecord : kRecords) {
             (void)kRecord.m_kActionMap.RemoveAll();
             (void)kRecord.SetActiveAction(EGozExportAction::Create, EGozExportActionInfo::None);
@@ -139,12 +159,30 @@ try {
     FillMeshTable(m_kMeshInfos);
     UpdateDialogState();
     (void)UpdateSubdivFromBaseModel();
-    m_kUi.qtSubdivComboBox->setCurrentIndex(7);
+    if (bRebuild)
+        m_kUi.qtSubdivComboBox->setCurrentIndex(7);
     OnVelluxCheckBoxToggled();
+    if (!bRebuild)
+        RestoreRowOptions(kKept);
 }
 catch (...)
 {
     // Nothing may reach the host; the table keeps what was shown before.
+}
+
+void FGToZBrushDlg::RestoreRowOptions(const CGozExportMeshInfoList& kKept)
+{
+    for (size_t i = 0; i < m_kMeshInfos.GetCount() && i < kKept.GetCount(); ++i) {
+        CGozExportMeshInfo& kRecord = m_kMeshInfos[i];
+        const CGozExportMeshInfo& kOptions = kKept[i];
+        kRecord.m_bExportDiffuse = kOptions.m_bExportDiffuse;
+        kRecord.m_bExportDisplacement = kOptions.m_bExportDisplacement;
+        kRecord.m_bSmooth = kOptions.m_bSmooth;
+        if (!kRecord.m_bSubdivLocked)
+            kRecord.m_nSubdivLevel = kOptions.m_nSubdivLevel;
+    }
+    FillMeshTable(m_kMeshInfos);
+    UpdateGlobalOptionUi();
 }
 
 } // namespace QV

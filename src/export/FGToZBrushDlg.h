@@ -1,7 +1,9 @@
 #pragma once
 
 #include "export/FGtoZBrushDlgUiComponent.h"
+#include "export/GozExportChoices.h"
 #include "export/GozExportMeshInfo.h"
+#include "export/GozMeshNames.h"
 #include "export/NormalToHeight.h"
 
 #include "QVPluginQt/PluginDialog.h"
@@ -15,6 +17,7 @@
 #include <QStringList>
 
 #include <string>
+#include <utility>
 
 class QShowEvent;
 
@@ -22,13 +25,13 @@ namespace QV {
 
 class CQuorvaneInterface;
 class IAvatarObject;
-class ZBrushToFG;
+class IGozPoseReceiver;
 
 // The export dialog: lists the selected objects as export records, one table row
 // each, with the options that act on every row, the body split and the pose of a
 // character, and starts the export with its GoZ button. The plug-in object creates
 // the one instance with the host's main window as parent and initialises it once; the
-// export gate sets the four hand-over members and runs it modally. Each show rebuilds
+// export gate hands over its four values (SetHandOver) and runs it modally. Each show rebuilds
 // the records from the host's selection (after a host event) or re-derives their
 // actions. Runs on the host's user-interface thread only.
 class FGToZBrushDlg : public CPluginDialog
@@ -86,8 +89,9 @@ public:
     int32_t GetGozSplitState() const;
     void UpdateDialogState();
     void UpdatePoseAndSplitUi(KT::CHandle* pAvatar);
-    // Stores the split object, mask, part and teeth names and the pose of the coming
-    // export. The failure code of the host's part or teeth names (nothing stored).
+    // Stores the split object, mask, part and teeth names and the export pose of the
+    // current choices (CGozExportRun::PrepareSplitAndPose). The failure code of the
+    // host's part or teeth names (nothing stored).
     KT::Result PrepareSplitAndPose();
     bool IsSplitAvatar(KT::CHandle* pObject) const;
     bool IsCheckSplitBodyMesh() const;
@@ -112,54 +116,74 @@ public:
     // The level a row of node type eType must have to count as automatic.
     int GetAutoSubdivLevel(ENodeType eType, KT::CHandle* pObject, KT::CHandle* pUnit);
 
-    // The GoZ button: the export run. Exports every record's objects with their
-    // textures and settings into the exchange folders of the chosen ZBrush version,
-    // writes the hand-off files, starts ZBrush and, in normal mode, creates the busy
-    // marker; then clears the motion-file cache and hides the dialog. KTS_OK when done;
+    // The GoZ button: the user's choices from the widgets (ChoicesFromUi) and the
+    // export run (CGozExportRun) on a copy of the records, the warnings of the last
+    // record build, the hand-over of the export gate and the dialog's folders. The
+    // records stay as the table shows them; the split settings become what the run
+    // prepared; a successful run hides the dialog, a failed one shows one message with
+    // its code (not a cancel or the busy refusal). The run's codes: KTS_OK when done;
     // 1 when the user cancelled at a warning; 2 when the exchange is still busy;
     // KTE_INVALIDDATA without a pose receiver (after the warnings, before any file or
-    // host object is touched); otherwise the first failing step's code (nothing rolled
-    // back, the dialog stays open).
+    // host object is touched); the ZBrush lookup's code when there is no ZBrush to use
+    // (the run says so instead); otherwise the first failing step's code (the dialog
+    // stays open; see CGozExportRun::Run for what is put back).
     KT::Result OnGoZ();
-    // Asks the host for each record's level-of-detail meshes and has the host delete
-    // them for the records that have some (after a message). The first failing query's
-    // or the deletion's code.
-    KT::Result RemoveLodMeshes();
-    // Removes the records whose active action is Skip, from the last to the first.
-    static void RemoveSkippedMeshInfos(CGozExportMeshInfoList& kRecords);
-    // The two warnings before an export: materials without a diffuse texture and
-    // meshes with UVs beyond 1 (their names as detail text), each only when the last
-    // record build met it. KTS_OK to go on; 1 when the user answered anything but Ok.
-    KT::Result ConfirmExportWarnings();
+    // The user's choices, read from the widgets.
+    CGozExportChoices ChoicesFromUi() const;
 
-    // The dialog's state. The export gate sets the four hand-over members before each
-    // show; the export run and the auto-test read the rest.
-    CWidgetBuilder m_kWidgetBuilder;
-    QString m_strPluginDataFolder;
-    CFGtoZBrushDlgUiComponent m_kUi;
-    CQuorvaneInterface* m_pApp = nullptr;
-    QString m_strPixologicFolder;
-    bool m_bExpressionMode = false;
-    bool m_bPlusCharacterPicked = false;
-    bool m_bWrinkleDetailAvailable = false;
-    bool m_bRelinkDefaultPolygroup = true;
-    bool m_bMaterialWithoutDiffuse = false;
-    KT::CArrayList<QString> m_kUvOutOfRangeMeshes;
-    bool m_bCreateInNewLayer = false;
-    QString m_strPoseMotionPath;
-    QStringList m_kGozProjectFiles;
-    CGozExportMeshInfoList m_kMeshInfos;
-    KT::CHandle* m_pSplitAvatar = nullptr;
-    int32_t m_nSplitState = 0;
-    KT::CArrayList<std::wstring> m_kSplitPartNames;
-    KT::CArrayList<std::wstring> m_kTeethMeshNames;
-    int32_t m_ePoseOption = 0;
-    ZBrushToFG* m_pPoseReceiver = nullptr;
-    // The normal-to-height graph, loaded once for the dialog's lifetime.
-    CNormalToHeight m_kNormalToHeight;
-    std::wstring m_strZBrushFolder;
-    std::wstring m_strZBrushVersion;
-    bool m_bRebuildMeshInfo = true;
+    // What the export gate hands over before each show: the mode, the pose receiver
+    // (the import dialog's, or the expression dialog's in expression mode; lent) and
+    // the ZBrush folder and version tag it chose (empty when none).
+    struct CHandOver
+    {
+        bool bExpressionMode = false;
+        IGozPoseReceiver* pPoseReceiver = nullptr;
+        std::wstring strZBrushFolder;
+        std::wstring strZBrushVersion;
+    };
+    void SetHandOver(CHandOver kHandOver) { m_kHandOver = std::move(kHandOver); }
+    const CHandOver& GetHandOver() const { return m_kHandOver; }
+
+    // The dialog's state, for the auto-test and the tests.
+    //
+    // The bound form; its widgets belong to the dialog.
+    CFGtoZBrushDlgUiComponent& GetUi() { return m_kUi; }
+    const CWidgetBuilder& GetWidgetBuilder() const { return m_kWidgetBuilder; }
+    // The public Pixologic folder (ends in "/Pixologic/").
+    const QString& GetPixologicFolder() const { return m_strPixologicFolder; }
+    // The records behind the table rows. Setting them does not refill the table.
+    const CGozExportMeshInfoList& GetMeshInfos() const { return m_kMeshInfos; }
+    void SetMeshInfos(const CGozExportMeshInfoList& kRecords) { m_kMeshInfos = kRecords; }
+    // The plain files of the GoZ project folder, as read at the last show.
+    const QStringList& GetGozProjectFiles() const { return m_kGozProjectFiles; }
+    // The two warnings the last record build met (BuildMeshInfo adds to them).
+    bool IsMaterialWithoutDiffuse() const { return m_bMaterialWithoutDiffuse; }
+    const KT::CArrayList<QString>& GetUvOutOfRangeMeshes() const { return m_kUvOutOfRangeMeshes; }
+    void SetExportWarnings(bool bMaterialWithoutDiffuse, const KT::CArrayList<QString>& kUvOutOfRangeMeshes)
+    {
+        m_bMaterialWithoutDiffuse = bMaterialWithoutDiffuse;
+        m_kUvOutOfRangeMeshes = kUvOutOfRangeMeshes;
+    }
+    // The split settings and export pose that PrepareSplitAndPose stored last.
+    const CGozSplitNames& GetSplit() const { return m_kSplit; }
+    int32_t GetPoseOption() const { return m_ePoseOption; }
+    // Whether the next show rebuilds the records from the host's selection (set by host
+    // events).
+    bool IsRebuildMeshInfo() const { return m_bRebuildMeshInfo; }
+    void SetRebuildMeshInfo(bool bRebuild) { m_bRebuildMeshInfo = bRebuild; }
+    // The remembered states of "qtCreateinNewLayerCheckBox" and
+    // "qtRelinkDefaultPolygroupCheckBox", restored when the boxes are enabled again.
+    bool IsCreateInNewLayer() const { return m_bCreateInNewLayer; }
+    bool IsRelinkDefaultPolygroup() const { return m_bRelinkDefaultPolygroup; }
+    // Whether the records hold a plus character, and whether its material offers
+    // wrinkle detail (both set at each show).
+    bool IsPlusCharacterPicked() const { return m_bPlusCharacterPicked; }
+    bool IsWrinkleDetailAvailable() const { return m_bWrinkleDetailAvailable; }
+    void SetWrinkleDetailState(bool bPlusCharacterPicked, bool bWrinkleDetailAvailable)
+    {
+        m_bPlusCharacterPicked = bPlusCharacterPicked;
+        m_bWrinkleDetailAvailable = bWrinkleDetailAvailable;
+    }
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
@@ -169,6 +193,10 @@ private:
     // The objects to export from the host's selection: grouped, covered objects left
     // out, the first character and the first node-type-5 object expanded.
     KT::Result CollectExportObjects(KT::CArrayList<KT::CHandle*>& kObjects);
+    // Gives the rows of m_kMeshInfos the export options of the same rows in kKept
+    // (the level only to rows whose level is not locked), refills the table and sets
+    // the global combos from the rows, signals blocked.
+    void RestoreRowOptions(const CGozExportMeshInfoList& kKept);
     // Fills m_kGozProjectFiles with the plain files of the GoZ project folder.
     void ReadGozProjectFiles();
     // Whether a node-type-4 record without a tongue name takes part in a split that
@@ -192,10 +220,29 @@ private:
     // the remark is AutoRename.
     void SetRemarkCell(int nRow, const CGozExportMeshInfo& kRecord, bool bAllRemarksOfCharacters);
 
-    // The export run after the pose-receiver check (OnGoZ guards it).
-    KT::Result RunExport();
+    // The message of a failed export run, with its code in hexadecimal.
+    void ShowExportFailed(KT::Result r);
 
     KT::Result m_rInitialize = KTE_FAIL;
+    CWidgetBuilder m_kWidgetBuilder;
+    QString m_strPluginDataFolder;
+    CFGtoZBrushDlgUiComponent m_kUi;
+    CQuorvaneInterface* m_pApp = nullptr;
+    QString m_strPixologicFolder;
+    CHandOver m_kHandOver;
+    bool m_bPlusCharacterPicked = false;
+    bool m_bWrinkleDetailAvailable = false;
+    bool m_bRelinkDefaultPolygroup = true;
+    bool m_bCreateInNewLayer = false;
+    bool m_bMaterialWithoutDiffuse = false;
+    KT::CArrayList<QString> m_kUvOutOfRangeMeshes;
+    QStringList m_kGozProjectFiles;
+    CGozExportMeshInfoList m_kMeshInfos;
+    CGozSplitNames m_kSplit;
+    int32_t m_ePoseOption = 0;
+    // The normal-to-height graph, loaded once for the dialog's lifetime.
+    CNormalToHeight m_kNormalToHeight;
+    bool m_bRebuildMeshInfo = true;
 };
 
 } // namespace QV

@@ -2,6 +2,7 @@
 // them from the rows.
 #include "export/BaseModelNames.h"
 #include "export/FGToZBrushDlg.h"
+#include "export/GozNodeTypes.h"
 #include "export/WidgetSignalBlocker.h"
 
 #include "Quorvane/QuorvaneInterface.h"
@@ -12,6 +13,8 @@
 #include <QRadioButton>
 
 #include <vector>
+
+#include "foundation/Guarded.h"
 
 namespace QV {
 
@@ -163,12 +166,12 @@ void FGToZBrushDlg::UpdateGlobalOptionUi()
 
     ui.qtPolypaintComboBox->setCurrentIndex(
         TextureIndex(m_kMeshInfos, &CGozExportMeshInfo::m_bNoDiffuse, &CGozExportMeshInfo::m_bExportDiffuse));
-    ui.qtPolypaintComboBox->setVisible(!m_bExpressionMode);
-    ui.qtPolypaintLabel->setVisible(!m_bExpressionMode);
+    ui.qtPolypaintComboBox->setVisible(!m_kHandOver.bExpressionMode);
+    ui.qtPolypaintLabel->setVisible(!m_kHandOver.bExpressionMode);
     ui.qtNormalComboBox->setCurrentIndex(
         TextureIndex(m_kMeshInfos, &CGozExportMeshInfo::m_bNoNormal, &CGozExportMeshInfo::m_bExportDisplacement));
-    ui.qtNormalComboBox->setVisible(!m_bExpressionMode);
-    ui.qtNormalLabel->setVisible(!m_bExpressionMode);
+    ui.qtNormalComboBox->setVisible(!m_kHandOver.bExpressionMode);
+    ui.qtNormalLabel->setVisible(!m_kHandOver.bExpressionMode);
     UpdateSubdivComboBox();
 }
 
@@ -192,8 +195,8 @@ void FGToZBrushDlg::UpdateSubdivComboBox()
         if (GetAutoSubdivLevel(kRecord.m_eNodeType, kRecord.m_pObject, pUnit) != kRecord.m_nSubdivLevel)
             bAllAutomatic = false;
     }
-    ui.qtSubdivComboBox->setVisible(!m_bExpressionMode);
-    ui.qtSubdivLabel->setVisible(!m_bExpressionMode);
+    ui.qtSubdivComboBox->setVisible(!m_kHandOver.bExpressionMode);
+    ui.qtSubdivLabel->setVisible(!m_kHandOver.bExpressionMode);
 
     ui.qtSubdivComboBox->setCurrentIndex(SUBDIV_MIXED);
     if (bAllAutomatic) {
@@ -210,7 +213,7 @@ void FGToZBrushDlg::UpdateSubdivComboBox()
 int FGToZBrushDlg::GetAutoSubdivLevel(ENodeType eType, KT::CHandle* pObject, KT::CHandle* pUnit)
 {
     switch (NodeTypeValue(eType)) {
-    case 4: {
+    case GozNodeType::Character: {
         KT::CArrayList<std::wstring> kBaseModels;
         (void)m_pApp->Query()->GetBaseModelName(pObject, kBaseModels);
         if (kBaseModels.IsEmpty() || !IsPlusBaseModel(kBaseModels[0]))
@@ -219,9 +222,9 @@ int FGToZBrushDlg::GetAutoSubdivLevel(ENodeType eType, KT::CHandle* pObject, KT:
     }
     case 5:
         return 3;
-    case 36:
+    case GozNodeType::Eye:
         return 4;
-    case 37:
+    case GozNodeType::TeethAndTongue:
         return 2;
     default:
         return 0;
@@ -229,59 +232,55 @@ int FGToZBrushDlg::GetAutoSubdivLevel(ENodeType eType, KT::CHandle* pObject, KT:
 }
 
 KT::Result FGToZBrushDlg::UpdateSubdivFromBaseModel()
-try {
-    std::wstring strAvatar;
-    if (!GetCurrentAvatarName(strAvatar))
-        return KTE_INVALIDDATA;
-    for (CGozExportMeshInfo& kRecord : m_kMeshInfos) {
-        if (kRecord.m_eNodeType != ENodeType::CHARACTER_STANDARD_SERIES || kRecord.m_kObjectList.IsEmpty() ||
-            m_pApp->Query()->HandleName(kRecord.m_kObjectList[0]) == strAvatar)
-            continue;
-        if (IsSomethingSplit()) {
-            kRecord.m_nSubdivLevel = 0;
-            kRecord.m_bSubdivLocked = true;
-        } else if (IsOlderBaseModel(kRecord.m_strBaseModelName)) {
-            kRecord.m_bSubdivLocked = true;
-        } else {
-            kRecord.m_bSubdivLocked = kRecord.GetActiveAction() == EGozExportAction::Relink;
-        }
-        break;
-    }
-    FillMeshTable(m_kMeshInfos);
-    UpdateSubdivComboBox();
-    return KTS_OK;
-}
-catch (...)
 {
-    return KTE_OUTOFMEMORY;
+    return KT::Guarded([&]() -> KT::Result {
+        std::wstring strAvatar;
+        if (!GetCurrentAvatarName(strAvatar))
+            return KTE_INVALIDDATA;
+        for (CGozExportMeshInfo& kRecord : m_kMeshInfos) {
+            if (kRecord.m_eNodeType != ENodeType::CHARACTER_STANDARD_SERIES || kRecord.m_kObjectList.IsEmpty() ||
+                m_pApp->Query()->HandleName(kRecord.m_kObjectList[0]) == strAvatar)
+                continue;
+            if (IsSomethingSplit()) {
+                kRecord.m_nSubdivLevel = 0;
+                kRecord.m_bSubdivLocked = true;
+            } else if (IsOlderBaseModel(kRecord.m_strBaseModelName)) {
+                kRecord.m_bSubdivLocked = true;
+            } else {
+                kRecord.m_bSubdivLocked = kRecord.GetActiveAction() == EGozExportAction::Relink;
+            }
+            break;
+        }
+        FillMeshTable(m_kMeshInfos);
+        UpdateSubdivComboBox();
+        return KTS_OK;
+    });
 }
 
 KT::Result FGToZBrushDlg::UpdateRelinkDefaultPolygroupCheckBox()
-try {
-    QCheckBox& kBox = *m_kUi.qtRelinkDefaultPolygroupCheckBox;
-    kBox.setEnabled(false);
-    kBox.setChecked(false);
-    std::wstring strAvatar;
-    if (!GetCurrentAvatarName(strAvatar))
-        return KTE_INVALIDDATA;
-    for (const CGozExportMeshInfo& kRecord : m_kMeshInfos) {
-        if (kRecord.m_eNodeType != ENodeType::CHARACTER_STANDARD_SERIES || kRecord.m_kObjectList.IsEmpty() ||
-            m_pApp->Query()->HandleName(kRecord.m_kObjectList[0]) == strAvatar ||
-            !IsPlusBaseModel(kRecord.m_strBaseModelName))
-            continue;
-        if (kRecord.GetActiveAction() == EGozExportAction::Create) {
-            kBox.setChecked(true);
-        } else {
-            kBox.setEnabled(true);
-            kBox.setChecked(m_bRelinkDefaultPolygroup);
-        }
-        break;
-    }
-    return KTS_OK;
-}
-catch (...)
 {
-    return KTE_OUTOFMEMORY;
+    return KT::Guarded([&]() -> KT::Result {
+        QCheckBox& kBox = *m_kUi.qtRelinkDefaultPolygroupCheckBox;
+        kBox.setEnabled(false);
+        kBox.setChecked(false);
+        std::wstring strAvatar;
+        if (!GetCurrentAvatarName(strAvatar))
+            return KTE_INVALIDDATA;
+        for (const CGozExportMeshInfo& kRecord : m_kMeshInfos) {
+            if (kRecord.m_eNodeType != ENodeType::CHARACTER_STANDARD_SERIES || kRecord.m_kObjectList.IsEmpty() ||
+                m_pApp->Query()->HandleName(kRecord.m_kObjectList[0]) == strAvatar ||
+                !IsPlusBaseModel(kRecord.m_strBaseModelName))
+                continue;
+            if (kRecord.GetActiveAction() == EGozExportAction::Create) {
+                kBox.setChecked(true);
+            } else {
+                kBox.setEnabled(true);
+                kBox.setChecked(m_bRelinkDefaultPolygroup);
+            }
+            break;
+        }
+        return KTS_OK;
+    });
 }
 
 } // namespace QV

@@ -2,6 +2,8 @@
 // what the export run takes of both.
 #include "export/BaseModelNames.h"
 #include "export/FGToZBrushDlg.h"
+#include "export/GozExportRun.h"
+#include "export/GozNodeTypes.h"
 #include "export/GozSplit.h"
 
 #include "Quorvane/QuorvaneInterface.h"
@@ -90,7 +92,7 @@ bool FGToZBrushDlg::IsHideRelinkTemplateComboBox(const CGozExportMeshInfoList& k
 
 bool FGToZBrushDlg::IsSplitAvatar(KT::CHandle* pObject) const
 {
-    return pObject == m_pSplitAvatar && m_nSplitState != 0;
+    return m_kSplit.IsSplitAvatar(pObject);
 }
 
 void FGToZBrushDlg::UpdateDialogState()
@@ -164,7 +166,7 @@ void FGToZBrushDlg::UpdateDialogState()
     for (QWidget* pWidget : std::initializer_list<QWidget*>{ui.qtConvertWrinkleDetailCheckBox,
                                                             ui.qtCreateinNewLayerCheckBox,
                                                             ui.qtRelinkDefaultPolygroupCheckBox, ui.qtVelluxCheckBox})
-        pWidget->setVisible(!m_bExpressionMode);
+        pWidget->setVisible(!m_kHandOver.bExpressionMode);
     (void)UpdateRelinkDefaultPolygroupCheckBox();
 
     const bool bWrinkle =
@@ -181,7 +183,7 @@ void FGToZBrushDlg::UpdatePoseAndSplitUi(KT::CHandle* pAvatar)
     ENodeType eType = ENodeType::NONE;
     if (pAvatar && KTOK(m_pApp->Query()->GetNodeType(pAvatar, eType)))
         nType = NodeTypeValue(eType);
-    ui.qtSplitBodyPartGroupBox->setVisible(nType == 4);
+    ui.qtSplitBodyPartGroupBox->setVisible(nType == GozNodeType::Character);
 
     std::wstring strGeneration;
     if (pAvatar)
@@ -192,12 +194,12 @@ void FGToZBrushDlg::UpdatePoseAndSplitUi(KT::CHandle* pAvatar)
     for (QCheckBox* pSkin : {ui.qtSkinHeadCheckBox, ui.qtSkinBodyCheckBox, ui.qtSkinArmCheckBox, ui.qtSkinLegCheckBox})
         pSkin->setEnabled(bSkins);
 
-    if (m_bExpressionMode) {
+    if (m_kHandOver.bExpressionMode) {
         ui.qtCurrentPoseRadioButton->setChecked(true);
         ui.qtPoseGroupBox->setVisible(false);
         return;
     }
-    if (nType == 4) {
+    if (nType == GozNodeType::Character) {
         ui.qtPoseGroupBox->setVisible(true);
         std::wstring strBase3;
         std::wstring strBase0;
@@ -209,7 +211,7 @@ void FGToZBrushDlg::UpdatePoseAndSplitUi(KT::CHandle* pAvatar)
             ui.qtBindPoseRadioButton->setEnabled(true);
             ui.qtBindPoseRadioButton->setVisible(true);
         }
-    } else if (nType == 1 || nType == 2) {
+    } else if (nType == GozNodeType::Character1 || nType == GozNodeType::Character2) {
         ReplaceBindPose(ui);
         ui.qtPoseGroupBox->setVisible(true);
     } else if (nType == 3) {
@@ -221,42 +223,13 @@ void FGToZBrushDlg::UpdatePoseAndSplitUi(KT::CHandle* pAvatar)
 }
 
 KT::Result FGToZBrushDlg::PrepareSplitAndPose()
-try {
-    CFGtoZBrushDlgUiComponent& ui = m_kUi;
-    KT::CHandle* pAvatar = m_pApp->Avatar()->GetCurrentAvatar();
-    KT::CHandle* pBody = pAvatar ? m_pApp->Query()->GetAvatarBody(pAvatar) : nullptr;
-    const int32_t nMask = IsCheckSplitBodyMesh() ? GetGozSplitState() : 0;
-
-    KT::CArrayList<std::wstring> kPartNames;
-    KT::Result r = m_pApp->Avatar()->GetSplitPartNames(kPartNames, nMask);
-    if (!KTOK(r))
-        return r;
-    KT::CArrayList<std::wstring> kTeethNames;
-    r = m_pApp->Avatar()->GetTeethMeshNames(kTeethNames);
-    if (!KTOK(r))
-        return r;
-
+{
+    CGozSplitNames kSplit;
     int32_t ePose = EGozPoseOption::NoPose;
-    if (pAvatar) {
-        if (ui.qtBindPoseRadioButton->isChecked())
-            ePose = EGozPoseOption::BindPose;
-        else if (ui.qtTPoseRadioButton->isChecked())
-            ePose = EGozPoseOption::TPose;
-        else if (ui.qtCurrentPoseRadioButton->isChecked())
-            ePose = EGozPoseOption::CurrentPose;
-        else
-            ePose = EGozPoseOption::BindPose;
-    }
-    m_pSplitAvatar = pBody;
-    m_nSplitState = nMask;
-    m_kSplitPartNames = std::move(kPartNames);
-    m_kTeethMeshNames = std::move(kTeethNames);
+    KT_RETURN_IF_FAILED(CGozExportRun::PrepareSplitAndPose(m_pApp, ChoicesFromUi(), kSplit, ePose));
+    m_kSplit = std::move(kSplit);
     m_ePoseOption = ePose;
     return KTS_OK;
-}
-catch (...)
-{
-    return KTE_OUTOFMEMORY;
 }
 
 } // namespace QV

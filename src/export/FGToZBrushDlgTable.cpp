@@ -3,6 +3,7 @@
 #include "export/BaseModelNames.h"
 #include "export/FGToZBrushDlg.h"
 #include "export/GozActionTexts.h"
+#include "export/GozNodeTypes.h"
 #include "export/GozSplit.h"
 #include "export/WidgetSignalBlocker.h"
 
@@ -71,7 +72,8 @@ QString ActionName(EGozExportAction eAction)
 bool IsCharacterLikeType(ENodeType eType)
 {
     const int32_t n = NodeTypeValue(eType);
-    return (n >= 1 && n <= 4) || n == 36 || n == 37 || n == 50 || n == 51;
+    return (n >= GozNodeType::Character1 && n <= GozNodeType::Character) || n == GozNodeType::Eye ||
+           n == GozNodeType::TeethAndTongue || n == GozNodeType::EyeOcclusion || n == GozNodeType::Tearline;
 }
 
 } // namespace
@@ -155,7 +157,7 @@ void FGToZBrushDlg::FillMeshTable(const CGozExportMeshInfoList& kRecords)
     QComboBox& kGlobalSubdiv = *m_kUi.qtSubdivComboBox;
     kTable.setRowCount(0);
     for (int nColumn = COLUMN_DIFFUSE; nColumn <= COLUMN_SMOOTH; ++nColumn)
-        kTable.setColumnHidden(nColumn, m_bExpressionMode);
+        kTable.setColumnHidden(nColumn, m_kHandOver.bExpressionMode);
 
     for (size_t i = 0; i < kRecords.GetCount(); ++i) {
         const CGozExportMeshInfo& kRecord = kRecords[i];
@@ -178,13 +180,13 @@ void FGToZBrushDlg::FillMeshTable(const CGozExportMeshInfoList& kRecords)
         }
         // In expression mode the row's action is not the user's to choose: the combo
         // shows the action that will be used.
-        if (eActive == EGozExportAction::Skip || m_bExpressionMode)
+        if (eActive == EGozExportAction::Skip || m_kHandOver.bExpressionMode)
             pAction->setEnabled(false);
         kTable.setCellWidget(nRow, COLUMN_ACTION, pAction);
         connect(pAction, QOverload<int>::of(&QComboBox::currentIndexChanged), pAction,
                 [this, nRow](int) { OnRowActionChanged(nRow); });
 
-        if (!m_bExpressionMode) {
+        if (!m_kHandOver.bExpressionMode) {
             const bool bVellux = IsVelluxOn();
             QCheckBox* pDiffuse = NewCellCheckBox(kTable, nRow, COLUMN_DIFFUSE);
             (void)kBlocker.Add(pDiffuse);
@@ -243,6 +245,8 @@ void FGToZBrushDlg::FillMeshTable(const CGozExportMeshInfoList& kRecords)
         }
         SetRemarkCell(nRow, kRecord, false);
     }
+    // Each column as wide as its header and its cells.
+    kTable.resizeColumnsToContents();
 }
 
 void FGToZBrushDlg::OnRowActionChanged(int nRow)
@@ -326,7 +330,7 @@ void FGToZBrushDlg::DetectMeshSubdivLevel(int nRow)
     if (!pRecord)
         return;
     switch (NodeTypeValue(pRecord->m_eNodeType)) {
-    case 4: {
+    case GozNodeType::Character: {
         KT::CArrayList<std::wstring> kBaseModels;
         (void)m_pApp->Query()->GetBaseModelName(pRecord->m_pObject, kBaseModels);
         const std::wstring strBaseModel = kBaseModels.IsEmpty() ? std::wstring() : kBaseModels[0];
@@ -342,17 +346,17 @@ void FGToZBrushDlg::DetectMeshSubdivLevel(int nRow)
         break;
     }
     case 31:
-    case 50:
-    case 51:
-    case 52:
-    case 53:
-    case 54:
+    case GozNodeType::EyeOcclusion:
+    case GozNodeType::Tearline:
+    case GozNodeType::Conformed52:
+    case GozNodeType::Conformed53:
+    case GozNodeType::Conformed54:
         pRecord->m_nSubdivLevel = 0;
         break;
-    case 36:
+    case GozNodeType::Eye:
         pRecord->m_nSubdivLevel = 4;
         break;
-    case 37:
+    case GozNodeType::TeethAndTongue:
         pRecord->m_nSubdivLevel = 2;
         break;
     default:

@@ -1,14 +1,14 @@
 #include "export/GozExchangeFolders.h"
 
-#include "foundation/FileOperations.h"
+#include "plugin/PublicFolder.h"
 
-#include <QString>
-#include <QtGlobal>
+#include "foundation/FileAccess.h"
+#include "foundation/FileOperations.h"
+#include "foundation/Guarded.h"
 
 CGozExchangeFolders::CGozExchangeFolders(const std::wstring& strVersionTag)
 {
-    const std::wstring strPublic = qEnvironmentVariable("public", QStringLiteral("C:\\Users\\Public")).toStdWString();
-    m_strRoot = strPublic + L"\\Documents" + L"\\ZBrushData" + strVersionTag + L"\\Temp\\FGGoZ";
+    m_strRoot = PublicFolder() + L"\\Documents" + L"\\ZBrushData" + strVersionTag + L"\\Temp\\FGGoZ";
     m_strExport = m_strRoot + L"\\FGExport\\";
     m_strDiffuse = m_strRoot + L"\\Diffuse";
     m_strDisplacement = m_strRoot + L"\\Displacement";
@@ -17,23 +17,20 @@ CGozExchangeFolders::CGozExchangeFolders(const std::wstring& strVersionTag)
 }
 
 KT::Result CGozExchangeFolders::Recreate() const
-try {
-    if (!IsPathExist(m_strRoot)) {
-        const KT::Result r = CreateFolder(m_strRoot);
-        if (!KTOK(r))
-            return r;
-    }
-    for (const std::wstring* pFolder : {&m_strExport, &m_strDiffuse, &m_strDisplacement}) {
-        if (IsPathExist(*pFolder)) {
-            const KT::Result r = RemoveFolder(*pFolder, true);
-            if (!KTOK(r))
-                return r;
+{
+    return KT::Guarded([&]() -> KT::Result {
+        KT_RETURN_IF_FAILED(CreateFolder(m_strRoot));
+        for (const std::wstring* pFolder : {&m_strExport, &m_strDiffuse, &m_strDisplacement}) {
+            // Removed whether or not it seems to exist: a failed existence check must not
+            // leave an earlier export behind. A missing folder is no failure. The tree
+            // lies where every local user can write: what refuses removal is never
+            // taken over.
+            const KT::Result rRemoved = RemoveFolder(*pFolder, true, KT::CFileAccess::ERemoval::Plain);
+            KT_RETURN_IF_FAILED(CreateFolder(*pFolder));
+            KT::CArrayList<std::wstring> kLeft;
+            if (!KT::CFileAccess().ListFiles(kLeft, *pFolder, false) || !kLeft.IsEmpty())
+                return KTOK(rRemoved) ? KTE_IOFAIL : rRemoved;
         }
-        const KT::Result r = CreateFolder(*pFolder);
-        if (!KTOK(r))
-            return r;
-    }
-    return KTS_OK;
-} catch (...) {
-    return KTE_OUTOFMEMORY;
+        return KTS_OK;
+    });
 }

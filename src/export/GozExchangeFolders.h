@@ -16,8 +16,11 @@ struct CGozExchangeFolders
     explicit CGozExchangeFolders(const std::wstring& strVersionTag);
 
     // Creates R when it is missing (one level), then removes FGExport\, Diffuse and
-    // Displacement with their contents (no links followed) and creates each empty, in
-    // that order. The first failing code.
+    // Displacement with their contents (no links followed, nothing taken over) and
+    // creates each empty, in
+    // that order; a folder is removed without asking whether it exists, and a missing
+    // one is no failure. The creation's failing code; KTE_IOFAIL, or the removal's code
+    // when it failed, when a folder cannot be listed or still holds entries.
     KT::Result Recreate() const;
 
     std::wstring m_strRoot;

@@ -30,6 +30,21 @@ KT::Result CGozExportMeshInfo::SetActiveAction(uint64_t nAction, uint64_t nInfo)
     return m_kActionMap.Add(ActionPair(nAction, nInfo));
 }
 
+void CGozExportMeshInfo::RemoveAction(EGozExportAction eAction)
+{
+    for (size_t i = 0; i < m_kActionMap.GetCount(); ++i) {
+        if (m_kActionMap[i].first != static_cast<uint64_t>(eAction))
+            continue;
+        (void)m_kActionMap.RemoveAt(i);
+        const int32_t nRemoved = static_cast<int32_t>(i);
+        if (m_nActionMapIndex == nRemoved)
+            m_nActionMapIndex = 0;
+        else if (m_nActionMapIndex > nRemoved)
+            --m_nActionMapIndex;
+        return;
+    }
+}
+
 EGozExportAction CGozExportMeshInfo::GetActiveAction() const
 {
     assert(m_nActionMapIndex >= 0 && static_cast<size_t>(m_nActionMapIndex) < m_kActionMap.GetCount());

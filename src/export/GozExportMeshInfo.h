@@ -53,6 +53,9 @@ public:
     {
         return SetActiveAction(static_cast<uint64_t>(eAction), static_cast<uint64_t>(eInfo));
     }
+    // Removes the pair with that action, if any; the active pair stays active unless it
+    // is the one removed, which makes the first pair active.
+    void RemoveAction(EGozExportAction eAction);
     int GetActionMapIndex() const { return m_nActionMapIndex; }
     KT::CArrayList<float> GetDisplacementStrengths() const { return m_kDisplacementStrengths; }
 

@@ -6,6 +6,7 @@
 #include "foundation/RegAgent.h"
 #include "foundation/ScopeExit.h"
 #include "foundation/StringUtils.h"
+#include "foundation/Guarded.h"
 
 #include "win32/FileApi.h"
 #include "win32/Process.h"
@@ -112,116 +113,119 @@ KT::Result CGozHandOff::ReadInfoPath(const wchar_t* pszKey, std::wstring& strPat
 
 KT::Result CGozHandOff::WriteGoZInfoAndLaunchZBrush(const KT::CArrayList<std::wstring>& kSortedNames,
                                                     const std::wstring& strZBrushFolder) const
-try {
-    const std::wstring strFolder = GetApplicationFolder();
-    std::wstring strListPath, strMakeObjectPath, strGozBrushPath;
-    const KT::Result rList = ReadInfoPath(L"GOZ_OBJECT_LIST", strListPath);
-    const KT::Result rMake = ReadInfoPath(L"MAKEOBJECTPATH_COMMAND", strMakeObjectPath);
-    const KT::Result rGozBrush = ReadInfoPath(L"GOZBRUSH_COMMAND", strGozBrushPath);
-    for (const KT::Result r : {rList, rMake, rGozBrush}) {
-        if (r == KTE_INVALIDARG)
-            return r;
-    }
-
-    const std::string strProjectFolder = (m_strPixologicFolder + "GoZProjects/Default/").toUtf8().toStdString();
-    std::string strListText;
-    for (const std::wstring& strName : kSortedNames) {
-        std::string strLine = strProjectFolder + WideToAnsi(strName);
-        for (char& c : strLine) {
-            if (c == '/')
-                c = '\\';
+{
+    return KT::Guarded([&]() -> KT::Result {
+        const std::wstring strFolder = GetApplicationFolder();
+        std::wstring strListPath, strMakeObjectPath, strGozBrushPath;
+        const KT::Result rList = ReadInfoPath(L"GOZ_OBJECT_LIST", strListPath);
+        const KT::Result rMake = ReadInfoPath(L"MAKEOBJECTPATH_COMMAND", strMakeObjectPath);
+        const KT::Result rGozBrush = ReadInfoPath(L"GOZBRUSH_COMMAND", strGozBrushPath);
+        for (const KT::Result r : {rList, rMake, rGozBrush}) {
+            if (r == KTE_INVALIDARG)
+                return r;
         }
-        if (HasWhiteSpace(strLine))
-            return KTE_INVALIDARG;
-        strListText += strLine + "\n";
-    }
 
-    if (rList == KTS_ABORTED)
-        return KTE_FAIL;
+        const std::string strProjectFolder = (m_strPixologicFolder + "GoZProjects/Default/").toUtf8().toStdString();
+        std::string strListText;
+        for (const std::wstring& strName : kSortedNames) {
+            std::string strLine = strProjectFolder + WideToAnsi(strName);
+            for (char& c : strLine) {
+                if (c == '/')
+                    c = '\\';
+            }
+            if (HasWhiteSpace(strLine))
+                return KTE_INVALIDARG;
+            strListText += strLine + "\n";
+        }
 
-    KT::CRegAgent kRegistry;
-    kRegistry.SetRootKey(static_cast<int32_t>(0x80000002));
-    kRegistry.m_strSubKey = L"SOFTWARE\\Kestaran\\Figmora\\4.0";
-    std::wstring strHostProgram;
-    KT::Result r = kRegistry.GetStringValue(L"Main Program", strHostProgram);
-    if (!KTOK(r))
-        return r;
+        if (rList == KTS_ABORTED)
+            return KTE_FAIL;
 
-    if (m_pApp->File()->WriteProfileString(strFolder + L"GoZ_Config.txt", L"PATH", QuoteString(strHostProgram)) ==
-        KTS_ABORTED)
-        return KTE_FAIL;
+        KT::CRegAgent kRegistry;
+        kRegistry.SetRootKey(static_cast<int32_t>(0x80000002));
+        kRegistry.m_strSubKey = L"SOFTWARE\\Kestaran\\Figmora\\4.0";
+        std::wstring strHostProgram;
+        KT::Result r = kRegistry.GetStringValue(L"Main Program", strHostProgram);
+        if (!KTOK(r))
+            return r;
 
-    bool bOpened = false;
-    const std::wstring strApplicationFile = (m_strPixologicFolder + "GoZBrush/GoZ_Application.txt").toStdWString();
-    if (!WriteTextFile(strApplicationFile, L"w", "Figmora", bOpened)) {
-        if (!bOpened)
-            qDebug("Can't open application txt ...\n");
-        return KTE_FAIL;
-    }
+        if (m_pApp->File()->WriteProfileString(strFolder + L"GoZ_Config.txt", L"PATH", QuoteString(strHostProgram)) ==
+            KTS_ABORTED)
+            return KTE_FAIL;
 
-    if (!WriteTextFile(strListPath, L"w+", strListText, bOpened)) {
-        if (!bOpened)
-            qDebug().noquote().nospace() << "open object list " << QString::fromStdWString(strListPath) << " fail...";
-        return KTE_FAIL;
-    }
+        bool bOpened = false;
+        const std::wstring strApplicationFile = (m_strPixologicFolder + "GoZBrush/GoZ_Application.txt").toStdWString();
+        if (!WriteTextFile(strApplicationFile, L"w", "Figmora", bOpened)) {
+            if (!bOpened)
+                qDebug("Can't open application txt ...\n");
+            return KTE_FAIL;
+        }
 
-    if (rMake == KTS_ABORTED) {
-        qDebug("Cant' read make object list exe path");
-        return KTE_FAIL;
-    }
-    (void)win32::StartDetached(strMakeObjectPath, {}, std::wstring());
+        if (!WriteTextFile(strListPath, L"w+", strListText, bOpened)) {
+            if (!bOpened)
+                qDebug().noquote().nospace() << "open object list " << QString::fromStdWString(strListPath) << " fail...";
+            return KTE_FAIL;
+        }
 
-    if (rGozBrush == KTS_ABORTED)
-        return KTE_FAIL;
+        if (rMake == KTS_ABORTED) {
+            qDebug("Cant' read make object list exe path");
+            return KTE_FAIL;
+        }
+        (void)win32::StartDetached(strMakeObjectPath, {}, std::wstring());
 
-    std::wstring strProgram = strGozBrushPath;
-    std::vector<std::wstring> kArguments;
-    if (!m_bExpressionMode) {
-        strProgram = strZBrushFolder + L"/ZBrush.exe";
-        kArguments.push_back((m_strPluginDataFolder + "GoZCommand.zsc").toStdWString());
-    }
-    if (!IsPathExist(strProgram))
-        return KTE_FAIL;
-    (void)win32::StartDetached(strProgram, kArguments, std::wstring());
-    return KTS_OK;
-} catch (...) {
-    return KTE_OUTOFMEMORY;
+        if (rGozBrush == KTS_ABORTED)
+            return KTE_FAIL;
+
+        std::wstring strProgram = strGozBrushPath;
+        std::vector<std::wstring> kArguments;
+        if (!m_bExpressionMode) {
+            strProgram = strZBrushFolder + L"/ZBrush.exe";
+            kArguments.push_back((m_strPluginDataFolder + "GoZCommand.zsc").toStdWString());
+        }
+        if (!IsPathExist(strProgram))
+            return KTE_FAIL;
+        (void)win32::StartDetached(strProgram, kArguments, std::wstring());
+        return KTS_OK;
+    });
 }
 
 KT::Result CGozHandOff::ReadGoZObjectList(KT::CArrayList<std::wstring>& kObjectList) const
-try {
-    std::wstring strListPath;
-    const KT::Result rList = ReadInfoPath(L"GOZ_OBJECT_LIST", strListPath);
-    if (rList == KTS_ABORTED) {
-        qDebug("Cant' read Object list path");
-        return KTE_FAIL;
-    }
-    if (rList == KTE_INVALIDARG)
-        return rList;
-    FILE* pFile = nullptr;
-    if (_wfopen_s(&pFile, strListPath.c_str(), L"r") != 0 || !pFile) {
-        qDebug("Can't open object list ...");
-        return KTE_FAIL;
-    }
-    CScopeExit kClose([pFile] { std::fclose(pFile); });
-    std::string strToken;
-    const auto AddToken = [&]() -> KT::Result {
-        if (strToken.empty())
-            return KTS_OK;
-        const KT::Result r = kObjectList.Add(AnsiToWide(strToken + ".GoZ"));
-        strToken.clear();
-        return r;
-    };
-    for (int c = std::fgetc(pFile); c != EOF; c = std::fgetc(pFile)) {
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            const KT::Result r = AddToken();
-            if (!KTOK(r))
-                return r;
-        } else {
-            strToken += static_cast<char>(c);
+{
+    return KT::Guarded([&]() -> KT::Result {
+        std::wstring strListPath;
+        const KT::Result rList = ReadInfoPath(L"GOZ_OBJECT_LIST", strListPath);
+        if (rList == KTS_ABORTED) {
+            qDebug("Cant' read Object list path");
+            return KTE_FAIL;
         }
-    }
-    return AddToken();
-} catch (...) {
-    return KTE_OUTOFMEMORY;
+        if (rList == KTE_INVALIDARG)
+            return rList;
+        FILE* pFile = nullptr;
+        if (_wfopen_s(&pFile, strListPath.c_str(), L"r") != 0 || !pFile) {
+            qDebug("Can't open object list ...");
+            return KTE_FAIL;
+        }
+        CScopeExit kClose([pFile] { std::fclose(pFile); });
+        std::string strToken;
+        const auto AddToken = [&]() -> KT::Result {
+            if (strToken.empty())
+                return KTS_OK;
+            const KT::Result r = kObjectList.Add(AnsiToWide(strToken + ".GoZ"));
+            strToken.clear();
+            return r;
+        };
+        for (int c = std::fgetc(pFile); c != EOF; c = std::fgetc(pFile)) {
+            if (std::isspace(static_cast<unsigned char>(c))) {
+                const KT::Result r = AddToken();
+                if (!KTOK(r))
+                    return r;
+            } else if (c == '\0') {
+                // The wide conversion would end the name here and drop its ".GoZ".
+                return KTE_INVALIDDATA;
+            } else {
+                strToken += static_cast<char>(c);
+            }
+        }
+        return AddToken();
+    });
 }

@@ -57,7 +57,8 @@ public:
 
     // Appends one entry per white-space-separated token of the object list, ".GoZ"
     // appended. KTE_FAIL when "GOZ_OBJECT_LIST" is missing or the list cannot be
-    // opened; KTE_INVALIDARG when its value is refused as above; an add's code.
+    // opened; KTE_INVALIDARG when its value is refused as above; KTE_INVALIDDATA when a
+    // token holds a NUL byte (the entries of the tokens before it stay); an add's code.
     KT::Result ReadGoZObjectList(KT::CArrayList<std::wstring>& kObjectList) const;
 
 private:

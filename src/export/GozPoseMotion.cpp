@@ -4,6 +4,7 @@
 
 #include "foundation/FileOperations.h"
 #include "foundation/PathUtils.h"
+#include "foundation/Guarded.h"
 
 #include <utility>
 
@@ -14,34 +15,34 @@ CGozPoseMotion::CGozPoseMotion(QV::CQuorvaneInterface* pApp, QString strPixologi
 }
 
 KT::Result CGozPoseMotion::SaveGozPoseMotion(const std::wstring& strGozName)
-try {
-    const std::wstring strProjectFolder = AddTrailingBackslash((m_strPixologicFolder + "GoZProjects/Default/").toStdWString());
-    KT::CHandle* pCharacter = m_pApp->Avatar()->GetCurrentAvatar();
-    QV::ENodeType eNodeType = QV::ENodeType::NONE;
-    (void)m_pApp->Query()->GetNodeType(pCharacter, eNodeType);
-    const bool bKtMotion = static_cast<int32_t>(eNodeType) == 3;
-    const std::wstring strPath = strProjectFolder + strGozName + (bKtMotion ? L".ktMotion" : L".qMotionPlus");
+{
+    return KT::Guarded([&]() -> KT::Result {
+        const std::wstring strProjectFolder = AddTrailingBackslash((m_strPixologicFolder + "GoZProjects/Default/").toStdWString());
+        KT::CHandle* pCharacter = m_pApp->Avatar()->GetCurrentAvatar();
+        QV::ENodeType eNodeType = QV::ENodeType::NONE;
+        (void)m_pApp->Query()->GetNodeType(pCharacter, eNodeType);
+        const bool bKtMotion = static_cast<int32_t>(eNodeType) == 3;
+        const std::wstring strPath = strProjectFolder + strGozName + (bKtMotion ? L".ktMotion" : L".qMotionPlus");
 
-    if (!m_strCache.isEmpty())
-        return CopyFile(m_strCache.toStdWString(), strPath, true);
+        if (!m_strCache.isEmpty())
+            return CopyFile(m_strCache.toStdWString(), strPath, true);
 
-    const int32_t nFirst = m_pApp->Query()->GetProjectInfo();
-    const int32_t nSecond = m_pApp->Query()->GetProjectInfo();
-    const QString strQtPath = QString::fromStdWString(strPath);
-    KT::Result r;
-    if (bKtMotion) {
-        r = m_pApp->File()->SaveFile(pCharacter, strQtPath, 13, 0x80009, nFirst, nSecond, nullptr);
-    } else {
-        QV::CMotionPlusOption kOption;
-        kOption.m_nBase = 0;
-        kOption.m_eDataType = m_eDataType;
-        kOption.m_nLast = 0;
-        r = m_pApp->File()->SaveFile(pCharacter, strQtPath, 33, 0x80009, nFirst, nSecond, &kOption);
-    }
-    if (!KTOK(r))
-        return r;
-    m_strCache = strQtPath;
-    return KTS_OK;
-} catch (...) {
-    return KTE_OUTOFMEMORY;
+        const int32_t nFirst = m_pApp->Query()->GetProjectInfo();
+        const int32_t nSecond = m_pApp->Query()->GetProjectInfo();
+        const QString strQtPath = QString::fromStdWString(strPath);
+        KT::Result r;
+        if (bKtMotion) {
+            r = m_pApp->File()->SaveFile(pCharacter, strQtPath, 13, 0x80009, nFirst, nSecond, nullptr);
+        } else {
+            QV::CMotionPlusOption kOption;
+            kOption.m_nBase = 0;
+            kOption.m_eDataType = m_eDataType;
+            kOption.m_nLast = 0;
+            r = m_pApp->File()->SaveFile(pCharacter, strQtPath, 33, 0x80009, nFirst, nSecond, &kOption);
+        }
+        if (!KTOK(r))
+            return r;
+        m_strCache = strQtPath;
+        return KTS_OK;
+    });
 }

@@ -1,7 +1,9 @@
 #include "export/GozTextureExport.h"
 
 #include "foundation/AdoptRef.h"
+#include "foundation/Guarded.h"
 #include "export/BodyPartMeshNames.h"
+#include "export/GozNodeTypes.h"
 #include "export/NormalToHeight.h"
 
 #include "Quorvane/QuorvaneInterface.h"
@@ -65,64 +67,53 @@ CGozTextureExport::CGozTextureExport(QV::CQuorvaneInterface* pApp, CNormalToHeig
 
 KT::Result CGozTextureExport::GetMeshTextureTile(KT::CHandle* pObject, const std::wstring& strMaterial,
                                                  bool bAddTileIndex, bool bFixedTile, CGozTextureTile& kTile)
-try {
-    kTile.Clear();
-    KT::CHandle* pMaterial = nullptr;
-    KT::Result r = m_pApp->Query()->GetMaterialTexture(pObject, strMaterial, pMaterial);
-    if (!KTOK(r))
-        return r;
-    KT::CArrayList<KT::CArrayList<KT::CVector3<float>>> kPoints;
-    r = m_pApp->Query()->GetMeshUvRange(pObject, pMaterial, kPoints);
-    if (!KTOK(r))
-        return r;
-    if (kPoints.IsEmpty() || kPoints[0].IsEmpty())
-        return KTS_FALSE;
-
-    int32_t nTileIndex = 0;
-    if (bAddTileIndex) {
-        r = m_pApp->Query()->GetMeshUvData(pObject, strMaterial, nTileIndex);
+{
+    return KT::Guarded([&]() -> KT::Result {
+        kTile.Clear();
+        KT::CHandle* pMaterial = nullptr;
+        KT::Result r = m_pApp->Query()->GetMaterialTexture(pObject, strMaterial, pMaterial);
         if (!KTOK(r))
             return r;
-    }
-    kTile.m_strTile = std::to_wstring(ComputeTileNumber(kPoints[0][0].x, kPoints[0][0].y, nTileIndex, bFixedTile));
+        KT::CArrayList<KT::CArrayList<KT::CVector3<float>>> kPoints;
+        KT_RETURN_IF_FAILED(m_pApp->Query()->GetMeshUvRange(pObject, pMaterial, kPoints));
+        if (kPoints.IsEmpty() || kPoints[0].IsEmpty())
+            return KTS_FALSE;
 
-    IGozImage* pChannelImage = nullptr;
-    bool bFlag = false;
-    r = m_pApp->Query()->GetMaterialChannels(pMaterial, 0, pChannelImage, bFlag, false);
-    if (!KTOK(r))
-        return r;
-    if (pChannelImage) {
-        kTile.m_pDiffuseImage = AdoptRef(m_pApp->Image()->CreateFromImage(pChannelImage));
-        if (!kTile.m_pDiffuseImage)
-            return KTE_INVALIDDATA;
-    }
-
-    pChannelImage = nullptr;
-    r = m_pApp->Query()->GetMaterialChannels(pMaterial, 2, pChannelImage, kTile.m_bNormalMap, false);
-    if (!KTOK(r))
-        return r;
-    if (pChannelImage) {
-        const CRefPtr<IGozImage> pCopy = AdoptRef(m_pApp->Image()->CreateFromImage(pChannelImage));
-        IGozImage* pNormal = pCopy ? pCopy->GetImage() : nullptr;
-        if (!pNormal)
-            return KTE_INVALIDDATA;
-        if (kTile.m_bNormalMap) {
-            bool bChannelTexture = false;
-            r = m_pApp->Material()->GetChannelTexture(pMaterial, bChannelTexture);
-            if (!KTOK(r))
-                return r;
-            if (bChannelTexture) {
-                r = m_pApp->Edit()->SetTextureChannel(pNormal->GetHandle(), 0, true, false, false);
-                if (!KTOK(r))
-                    return r;
-            }
+        int32_t nTileIndex = 0;
+        if (bAddTileIndex) {
+            KT_RETURN_IF_FAILED(m_pApp->Query()->GetMeshUvData(pObject, strMaterial, nTileIndex));
         }
-        kTile.m_pNormalImage = pNormal;
-        (void)kTile.m_pNormalImage->Refresh();
-    }
-    return KTS_OK;
-} catch (...) {
-    return KTE_OUTOFMEMORY;
+        kTile.m_strTile = std::to_wstring(ComputeTileNumber(kPoints[0][0].x, kPoints[0][0].y, nTileIndex, bFixedTile));
+
+        IGozImage* pChannelImage = nullptr;
+        bool bFlag = false;
+        KT_RETURN_IF_FAILED(m_pApp->Query()->GetMaterialChannels(pMaterial, 0, pChannelImage, bFlag, false));
+        if (pChannelImage) {
+            kTile.m_pDiffuseImage = AdoptRef(m_pApp->Image()->CreateFromImage(pChannelImage));
+            if (!kTile.m_pDiffuseImage)
+                return KTE_INVALIDDATA;
+        }
+
+        pChannelImage = nullptr;
+        KT_RETURN_IF_FAILED(
+            m_pApp->Query()->GetMaterialChannels(pMaterial, 2, pChannelImage, kTile.m_bNormalMap, false));
+        if (pChannelImage) {
+            const CRefPtr<IGozImage> pCopy = AdoptRef(m_pApp->Image()->CreateFromImage(pChannelImage));
+            IGozImage* pNormal = pCopy ? pCopy->GetImage() : nullptr;
+            if (!pNormal)
+                return KTE_INVALIDDATA;
+            if (kTile.m_bNormalMap) {
+                bool bChannelTexture = false;
+                KT_RETURN_IF_FAILED(m_pApp->Material()->GetChannelTexture(pMaterial, bChannelTexture));
+                if (bChannelTexture) {
+                    KT_RETURN_IF_FAILED(m_pApp->Edit()->SetTextureChannel(pNormal->GetHandle(), 0, true, false, false));
+                }
+            }
+            kTile.m_pNormalImage = pNormal;
+            (void)kTile.m_pNormalImage->Refresh();
+        }
+        return KTS_OK;
+    });
 }
 
 KT::Result CGozTextureExport::ApplyWrinkleDetail(KT::CHandle* pObject, const std::wstring& strBodyPart,
@@ -175,39 +166,37 @@ KT::Result CGozTextureExport::WriteTileImages(const CGozTextureTile& kTile, cons
 
 KT::Result CGozTextureExport::ExportMeshImages(const KT::CArrayList<std::wstring>& kNames,
                                                const std::wstring& strBaseName, const CGozTextureTile& kTile)
-try {
-    const std::wstring* pName = FindNameContaining(kNames, strBaseName);
-    return pName ? WriteTileImages(kTile, *pName) : KTS_OK;
-} catch (...) {
-    return KTE_OUTOFMEMORY;
+{
+    return KT::Guarded([&]() -> KT::Result {
+        const std::wstring* pName = FindNameContaining(kNames, strBaseName);
+        return pName ? WriteTileImages(kTile, *pName) : KTS_OK;
+    });
 }
 
 KT::Result CGozTextureExport::ExportSplitPartImages(KT::CHandle* pObject, const KT::CArrayList<std::wstring>& kNames,
                                                     const std::wstring& strBaseMesh, const std::wstring& strBodyPart,
                                                     const CGozImageFolders& kFolders, bool& bHandled)
-try {
-    CGozTextureTile kTile;
-    kTile.m_strDiffuseFolder = kFolders.m_strDiffuseFolder;
-    kTile.m_strDisplacementFolder = kFolders.m_strDisplacementFolder;
-    const std::vector<std::wstring> kMaterials = GetMapValueOrDefault(g_kMeshBodyParts, strBaseMesh);
-    for (const std::wstring& strName : kNames) {
-        if (strName.find(strBaseMesh) == std::wstring::npos)
-            continue;
-        for (const std::wstring& strMaterial : kMaterials) {
-            KT::Result r = GetMeshTextureTile(pObject, strMaterial, false, false, kTile);
-            if (KTOK(r))
-                r = ApplyWrinkleDetail(pObject, strBodyPart, kTile);
-            if (!KTOK(r))
-                return r;
-            bHandled = true;
-            r = WriteTileImages(kTile, strName);
-            if (!KTOK(r))
-                return r;
+{
+    return KT::Guarded([&]() -> KT::Result {
+        CGozTextureTile kTile;
+        kTile.m_strDiffuseFolder = kFolders.m_strDiffuseFolder;
+        kTile.m_strDisplacementFolder = kFolders.m_strDisplacementFolder;
+        const std::vector<std::wstring> kMaterials = GetMapValueOrDefault(g_kMeshBodyParts, strBaseMesh);
+        for (const std::wstring& strName : kNames) {
+            if (strName.find(strBaseMesh) == std::wstring::npos)
+                continue;
+            for (const std::wstring& strMaterial : kMaterials) {
+                KT::Result r = GetMeshTextureTile(pObject, strMaterial, false, false, kTile);
+                if (KTOK(r))
+                    r = ApplyWrinkleDetail(pObject, strBodyPart, kTile);
+                if (!KTOK(r))
+                    return r;
+                bHandled = true;
+                KT_RETURN_IF_FAILED(WriteTileImages(kTile, strName));
+            }
         }
-    }
-    return KTS_OK;
-} catch (...) {
-    return KTE_OUTOFMEMORY;
+        return KTS_OK;
+    });
 }
 
 KT::Result CGozTextureExport::ExportMaterialTile(KT::CHandle* pObject, const KT::CArrayList<std::wstring>& kNames,
@@ -252,60 +241,56 @@ KT::Result CGozTextureExport::ExportCharacterImages(KT::CHandle* pObject, const 
 
 KT::Result CGozTextureExport::ExportGoZImages(KT::CHandle* pObject, const KT::CArrayList<std::wstring>& kNames,
                                               const CGozImageFolders& kFolders, CGozExportMeshInfo& kRecord)
-try {
-    if (kFolders.m_strDiffuseFolder.empty() && kFolders.m_strDisplacementFolder.empty())
-        return KTS_OK;
-    CGozTextureTile kTile;
-    kTile.m_strDiffuseFolder = kFolders.m_strDiffuseFolder;
-    kTile.m_strDisplacementFolder = kFolders.m_strDisplacementFolder;
-    QV::ENodeType eNodeType = QV::ENodeType::NONE;
-    KT::Result r = m_pApp->Query()->GetNodeType(pObject, eNodeType);
-    if (!KTOK(r))
-        return r;
-    KT::CArrayList<std::wstring> kMaterials;
-    r = m_pApp->MeshMaterial()->GetMaterials(pObject, kMaterials);
-    if (!KTOK(r))
-        return r;
-
-    switch (NodeTypeValue(eNodeType)) {
-    case 4:
-        kRecord.m_bUdim = true;
-        return ExportCharacterImages(pObject, kNames, kMaterials, kFolders, kTile);
-    case 36:
-        kRecord.m_bUdim = true;
-        if (!Contains(kMaterials, L"Std_Eye_L"))
+{
+    return KT::Guarded([&]() -> KT::Result {
+        if (kFolders.m_strDiffuseFolder.empty() && kFolders.m_strDisplacementFolder.empty())
             return KTS_OK;
-        for (const wchar_t* pszMaterial : {L"Std_Eye_L", L"Std_Eye_R", L"Std_Cornea_R", L"Std_Cornea_L"}) {
-            r = ExportMaterialTile(pObject, kNames, pszMaterial, L"FG_Base_Eye", true, kTile);
+        CGozTextureTile kTile;
+        kTile.m_strDiffuseFolder = kFolders.m_strDiffuseFolder;
+        kTile.m_strDisplacementFolder = kFolders.m_strDisplacementFolder;
+        QV::ENodeType eNodeType = QV::ENodeType::NONE;
+        KT::Result r = m_pApp->Query()->GetNodeType(pObject, eNodeType);
+        if (!KTOK(r))
+            return r;
+        KT::CArrayList<std::wstring> kMaterials;
+        KT_RETURN_IF_FAILED(m_pApp->MeshMaterial()->GetMaterials(pObject, kMaterials));
+
+        switch (NodeTypeValue(eNodeType)) {
+        case GozNodeType::Character:
+            kRecord.m_bUdim = true;
+            return ExportCharacterImages(pObject, kNames, kMaterials, kFolders, kTile);
+        case GozNodeType::Eye:
+            kRecord.m_bUdim = true;
+            if (!Contains(kMaterials, L"Std_Eye_L"))
+                return KTS_OK;
+            for (const wchar_t* pszMaterial : {L"Std_Eye_L", L"Std_Eye_R", L"Std_Cornea_R", L"Std_Cornea_L"}) {
+                KT_RETURN_IF_FAILED(ExportMaterialTile(pObject, kNames, pszMaterial, L"FG_Base_Eye", true, kTile));
+            }
+            return KTS_OK;
+        case GozNodeType::TeethAndTongue: {
+            kRecord.m_bUdim = true;
+            const std::wstring strUpper = GetMapValueOrDefault(g_kTeethMeshNames, std::wstring(L"Upper"));
+            const std::wstring strLower = GetMapValueOrDefault(g_kTeethMeshNames, std::wstring(L"Lower"));
+            if (!Contains(kMaterials, strUpper) || !Contains(kMaterials, strLower))
+                return KTS_OK;
+            r = ExportMaterialTile(pObject, kNames, strUpper, L"Upper", false, kTile);
+            return KTOK(r) ? ExportMaterialTile(pObject, kNames, strLower, L"Lower", false, kTile) : r;
+        }
+        default:
+            break;
+        }
+
+        kRecord.m_bUdim = kMaterials.GetCount() > 1;
+        for (const std::wstring& strMaterial : kMaterials) {
+            int32_t nTileIndex = 0;
+            r = m_pApp->Query()->GetMeshUvData(pObject, strMaterial, nTileIndex);
+            if (KTOK(r))
+                r = GetMeshTextureTile(pObject, strMaterial, true, kMaterials.GetCount() == 1, kTile);
+            if (KTOK(r) && !kNames.IsEmpty())
+                r = WriteTileImages(kTile, kNames[0]);
             if (!KTOK(r))
                 return r;
         }
         return KTS_OK;
-    case 37: {
-        kRecord.m_bUdim = true;
-        const std::wstring strUpper = GetMapValueOrDefault(g_kTeethMeshNames, std::wstring(L"Upper"));
-        const std::wstring strLower = GetMapValueOrDefault(g_kTeethMeshNames, std::wstring(L"Lower"));
-        if (!Contains(kMaterials, strUpper) || !Contains(kMaterials, strLower))
-            return KTS_OK;
-        r = ExportMaterialTile(pObject, kNames, strUpper, L"Upper", false, kTile);
-        return KTOK(r) ? ExportMaterialTile(pObject, kNames, strLower, L"Lower", false, kTile) : r;
-    }
-    default:
-        break;
-    }
-
-    kRecord.m_bUdim = kMaterials.GetCount() > 1;
-    for (const std::wstring& strMaterial : kMaterials) {
-        int32_t nTileIndex = 0;
-        r = m_pApp->Query()->GetMeshUvData(pObject, strMaterial, nTileIndex);
-        if (KTOK(r))
-            r = GetMeshTextureTile(pObject, strMaterial, true, kMaterials.GetCount() == 1, kTile);
-        if (KTOK(r) && !kNames.IsEmpty())
-            r = WriteTileImages(kTile, kNames[0]);
-        if (!KTOK(r))
-            return r;
-    }
-    return KTS_OK;
-} catch (...) {
-    return KTE_OUTOFMEMORY;
+    });
 }

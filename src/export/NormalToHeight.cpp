@@ -1,6 +1,7 @@
 #include "export/NormalToHeight.h"
 
 #include "foundation/AdoptRef.h"
+#include "foundation/Guarded.h"
 
 #include "Quorvane/QuorvaneInterface.h"
 
@@ -43,42 +44,36 @@ int32_t CNormalToHeight::FindInput(const KT::CArrayList<int32_t>& kIds, const ch
 }
 
 KT::Result CNormalToHeight::ConvertNormalToHeight(IGozImage* pNormalImage, const std::wstring& strOutputPath)
-try {
-    assert(m_pApp && pNormalImage);
-    if (!m_pSubstanceGraph) {
-        const KT::Result r = LoadGraph();
+{
+    return KT::Guarded([&]() -> KT::Result {
+        assert(m_pApp && pNormalImage);
+        if (!m_pSubstanceGraph) {
+            const KT::Result r = LoadGraph();
+            if (!KTOK(r))
+                return r;
+        }
+
+        KT::CArrayList<int32_t> kParameterIds;
+        KT::Result r = m_pSubstanceGraph->GetParameterInputIds(kParameterIds);
         if (!KTOK(r))
             return r;
-    }
+        const int32_t nFormatId = FindInput(kParameterIds, "normal_format");
+        if (nFormatId >= 0)
+            (void)m_pSubstanceGraph->SetVectorInput(nFormatId, 1.0f, 0.0f, 0.0f, 0.0f, true);
 
-    KT::CArrayList<int32_t> kParameterIds;
-    KT::Result r = m_pSubstanceGraph->GetParameterInputIds(kParameterIds);
-    if (!KTOK(r))
-        return r;
-    const int32_t nFormatId = FindInput(kParameterIds, "normal_format");
-    if (nFormatId >= 0)
-        (void)m_pSubstanceGraph->SetVectorInput(nFormatId, 1.0f, 0.0f, 0.0f, 0.0f, true);
+        KT::CArrayList<int32_t> kImageIds;
+        (void)m_pSubstanceGraph->GetImageInputIds(kImageIds);
+        const int32_t nNormalId = FindInput(kImageIds, "normal");
+        if (nNormalId < 0)
+            return KTS_OK;
 
-    KT::CArrayList<int32_t> kImageIds;
-    (void)m_pSubstanceGraph->GetImageInputIds(kImageIds);
-    const int32_t nNormalId = FindInput(kImageIds, "normal");
-    if (nNormalId < 0)
-        return KTS_OK;
-
-    r = m_pSubstanceGraph->SetOutputSize(pNormalImage->GetSize(), true, true, nullptr);
-    if (!KTOK(r))
-        return r;
-    r = m_pSubstanceGraph->SetImageInput(nNormalId, m_pSubstanceGraph->GetImageInputFormat(nNormalId), pNormalImage,
-                                         true);
-    if (!KTOK(r))
-        return r;
-    r = m_pSubstanceGraph->Render(0);
-    if (!KTOK(r))
-        return r;
-    const CRefPtr<IGozImage> pOutput = AdoptRef(m_pSubstanceGraph->GetOutputImage(9));
-    if (!pOutput)
-        return KTE_INVALIDDATA;
-    return pOutput->SaveToFile(strOutputPath);
-} catch (...) {
-    return KTE_OUTOFMEMORY;
+        KT_RETURN_IF_FAILED(m_pSubstanceGraph->SetOutputSize(pNormalImage->GetSize(), true, true, nullptr));
+        KT_RETURN_IF_FAILED(m_pSubstanceGraph->SetImageInput(
+            nNormalId, m_pSubstanceGraph->GetImageInputFormat(nNormalId), pNormalImage, true));
+        KT_RETURN_IF_FAILED(m_pSubstanceGraph->Render(0));
+        const CRefPtr<IGozImage> pOutput = AdoptRef(m_pSubstanceGraph->GetOutputImage(9));
+        if (!pOutput)
+            return KTE_INVALIDDATA;
+        return pOutput->SaveToFile(strOutputPath);
+    });
 }

@@ -68,8 +68,8 @@ std::wstring CurrentUserName()
 }
 
 // Removes one entry (a file, a link or an emptied folder): plainly first, and only
-// after a refusal with access denied once more after taking it over.
-bool RemoveEntry(CFileAccess& kAccess, const std::wstring& strPath, DWORD dwAttributes)
+// after a refusal with access denied, with TakeOver, once more after taking it over.
+bool RemoveEntry(CFileAccess& kAccess, const std::wstring& strPath, DWORD dwAttributes, CFileAccess::ERemoval eRemoval)
 {
     const bool bFolder = (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     const bool bLink = (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
@@ -81,7 +81,7 @@ bool RemoveEntry(CFileAccess& kAccess, const std::wstring& strPath, DWORD dwAttr
     };
     if (fnRemove())
         return true;
-    if (GetLastError() != ERROR_ACCESS_DENIED)
+    if (GetLastError() != ERROR_ACCESS_DENIED || eRemoval == CFileAccess::ERemoval::Plain)
         return false;
     const std::wstring strUser = CurrentUserName();
     if (strUser.empty() || !kAccess.TakeOwnership(strPath) || !kAccess.GrantAccess(strPath, strUser, GENERIC_ALL))
@@ -90,12 +90,13 @@ bool RemoveEntry(CFileAccess& kAccess, const std::wstring& strPath, DWORD dwAttr
 }
 
 // Lists the folder (a trailing backslash given) with "*.*"; after a refusal with
-// access denied once more after taking the folder over.
-HANDLE ListFolder(CFileAccess& kAccess, const std::wstring& strFolder, WIN32_FIND_DATAW& kData)
+// access denied, with TakeOver, once more after taking the folder over.
+HANDLE ListFolder(CFileAccess& kAccess, const std::wstring& strFolder, WIN32_FIND_DATAW& kData,
+                  CFileAccess::ERemoval eRemoval)
 {
     const std::wstring strPattern = strFolder + L"*.*";
     HANDLE hFind = FindFirstFileW(strPattern.c_str(), &kData);
-    if (hFind != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED)
+    if (hFind != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED || eRemoval == CFileAccess::ERemoval::Plain)
         return hFind;
     const std::wstring strUser = CurrentUserName();
     const std::wstring strPath = RemoveTrailingSlash(strFolder);
@@ -207,16 +208,16 @@ uint32_t CFileAccess::CreateFolder(std::wstring strFolder)
     });
 }
 
-uint32_t CFileAccess::RemoveFolder(std::wstring strFolder, bool bRecursive)
+uint32_t CFileAccess::RemoveFolder(std::wstring strFolder, bool bRecursive, ERemoval eRemoval)
 {
     if (bRecursive)
-        return DeleteFolderRecursive(std::move(strFolder)) == 1 ? ERROR_SUCCESS : 0xFFFFFFFFu;
+        return DeleteFolderRecursive(std::move(strFolder), eRemoval) == 1 ? ERROR_SUCCESS : 0xFFFFFFFFu;
     return Guarded<uint32_t>(ERROR_NOT_ENOUGH_MEMORY, [&]() -> uint32_t {
         return RemoveDirectoryW(strFolder.c_str()) ? ERROR_SUCCESS : GetLastError();
     });
 }
 
-int CFileAccess::DeleteFolderRecursive(std::wstring strFolder)
+int CFileAccess::DeleteFolderRecursive(std::wstring strFolder, ERemoval eRemoval)
 {
     return Guarded(0, [&]() -> int {
         const std::wstring strPath = RemoveTrailingSlash(strFolder);
@@ -227,7 +228,7 @@ int CFileAccess::DeleteFolderRecursive(std::wstring strFolder)
         {
             const std::wstring strListed = strPath + L"\\";
             WIN32_FIND_DATAW kData;
-            HANDLE hFind = ListFolder(*this, strListed, kData);
+            HANDLE hFind = ListFolder(*this, strListed, kData, eRemoval);
             if (hFind == INVALID_HANDLE_VALUE)
                 return 0;
             CScopeExit kClose([hFind] { FindClose(hFind); });
@@ -237,25 +238,26 @@ int CFileAccess::DeleteFolderRecursive(std::wstring strFolder)
                     continue;
                 const std::wstring strEntry = strListed + kData.cFileName;
                 if (IsRealFolder(kData.dwFileAttributes))
-                    (void)DeleteFolderRecursive(strEntry);
+                    (void)DeleteFolderRecursive(strEntry, eRemoval);
                 else
-                    RemoveEntry(*this, strEntry, kData.dwFileAttributes);
+                    RemoveEntry(*this, strEntry, kData.dwFileAttributes, eRemoval);
             } while (FindNextFileW(hFind, &kData));
         }
-        return RemoveEntry(*this, strPath, GetFileAttributesW(strPath.c_str())) ? 1 : 0;
+        return RemoveEntry(*this, strPath, GetFileAttributesW(strPath.c_str()), eRemoval) ? 1 : 0;
     });
 }
 
-void CFileAccess::ListFiles(CArrayList<std::wstring>& kList, const std::wstring& strFolder, bool bRecursive)
+bool CFileAccess::ListFiles(CArrayList<std::wstring>& kList, const std::wstring& strFolder, bool bRecursive)
 {
     (void)kList.RemoveAll();
-    Guarded(false, [&] {
+    return Guarded(false, [&] {
         const std::wstring strListed = AddTrailingBackslash(strFolder);
         WIN32_FIND_DATAW kData;
         HANDLE hFind = FindFirstFileW((strListed + L"*.*").c_str(), &kData);
         if (hFind == INVALID_HANDLE_VALUE)
             return false;
         CScopeExit kClose([hFind] { FindClose(hFind); });
+        bool bWhole = true;
         do
         {
             if (IsDotEntry(kData.cFileName))
@@ -264,7 +266,8 @@ void CFileAccess::ListFiles(CArrayList<std::wstring>& kList, const std::wstring&
             if (bRecursive && IsRealFolder(kData.dwFileAttributes))
             {
                 CArrayList<std::wstring> kSubList;
-                ListFiles(kSubList, strEntry, true);
+                if (!ListFiles(kSubList, strEntry, true))
+                    bWhole = false;
                 if (!KTOK(kList.Append(kSubList)))
                     return false;
             }
@@ -273,7 +276,7 @@ void CFileAccess::ListFiles(CArrayList<std::wstring>& kList, const std::wstring&
                 return false;
             }
         } while (FindNextFileW(hFind, &kData));
-        return true;
+        return bWhole;
     });
 }
 

@@ -48,25 +48,37 @@ public:
     // 183 when the path exists; otherwise CreateDirectoryW: 0 or the last error.
     uint32_t CreateFolder(std::wstring strFolder);
 
+    // How a removal meets an entry that refuses it with access denied: TakeOver takes
+    // ownership, adds an access entry and tries once more; Plain leaves the entry (for
+    // folders that other users can write, where taking over what they planted would
+    // be wrong).
+    enum class ERemoval
+    {
+        TakeOver,
+        Plain,
+    };
+
     // Recursive: DeleteFolderRecursive, 0 when it removed the folder, else 0xFFFFFFFF.
     // Otherwise RemoveDirectoryW: 0 or the last error.
-    uint32_t RemoveFolder(std::wstring strFolder, bool bRecursive);
+    uint32_t RemoveFolder(std::wstring strFolder, bool bRecursive, ERemoval eRemoval = ERemoval::TakeOver);
 
     // Removes the folder with everything below it; 1 when the folder itself is gone,
     // else 0. Each entry is first deleted plainly (a read-only attribute cleared
     // first); only when that is refused with access denied does it take ownership
     // of the entry, add an access entry for the current user (the entries there stay)
-    // and try once more. A link is removed itself, never followed; a link given as
-    // the folder is removed as well. The token's privileges are as before afterwards.
-    // Entries that cannot be removed stay; the walk goes on past them.
-    int DeleteFolderRecursive(std::wstring strFolder);
+    // and try once more (only with ERemoval::TakeOver). A link is removed itself,
+    // never followed; a link given as the folder is removed as well. The token's
+    // privileges are as before afterwards. Entries that cannot be removed stay; the
+    // walk goes on past them.
+    int DeleteFolderRecursive(std::wstring strFolder, ERemoval eRemoval = ERemoval::TakeOver);
 
     // Empties the list, then fills it with folder + name for every entry of the folder
     // (listing order, "." and ".." excepted). With bRecursive, sub-folders are not
     // added but listed in their place, recursively; links to folders are added as
     // entries and not entered. A folder that cannot be listed adds nothing; when
-    // memory runs out the list keeps what it has.
-    void ListFiles(CArrayList<std::wstring>& kList, const std::wstring& strFolder, bool bRecursive);
+    // memory runs out the list keeps what it has. True when the folder (and, with
+    // bRecursive, every sub-folder) was listed whole.
+    bool ListFiles(CArrayList<std::wstring>& kList, const std::wstring& strFolder, bool bRecursive);
 
     // Makes the current user the owner of the path, with SeTakeOwnershipPrivilege
     // enabled for the change only (its previous state is restored). False when any

@@ -4,11 +4,14 @@
 #include "foundation/FileAccess.h"
 #include "foundation/Guarded.h"
 #include "foundation/PathUtils.h"
+#include "foundation/ScopeExit.h"
 
 #include "win32/FileApi.h"
 #include "win32/RecycleBin.h"
 
 #include <cassert>
+#include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,7 +66,8 @@ KT::Result CopyFolderFiles(std::wstring strSource, std::wstring strDestination, 
     return KT::Guarded([&] {
         KT::CFileAccess kAccess;
         KT::CArrayList<std::wstring> kFiles;
-        kAccess.ListFiles(kFiles, strSource, false);
+        if (!kAccess.ListFiles(kFiles, strSource, false))
+            return KTE_IOFAIL;
         bool bAllCopied = true;
         for (const std::wstring& strFile : kFiles)
         {
@@ -125,9 +129,9 @@ bool DeleteFile(const std::wstring& strPath, bool bToRecycleBin)
     }
 }
 
-KT::Result RemoveFolder(std::wstring strFolder, bool bRecursive)
+KT::Result RemoveFolder(std::wstring strFolder, bool bRecursive, KT::CFileAccess::ERemoval eRemoval)
 {
-    return KT::CFileAccess().RemoveFolder(std::move(strFolder), bRecursive) == ERROR_SUCCESS ? KTS_OK : KTE_IOFAIL;
+    return KT::CFileAccess().RemoveFolder(std::move(strFolder), bRecursive, eRemoval) == ERROR_SUCCESS ? KTS_OK : KTE_IOFAIL;
 }
 
 KT::Result WriteBufferToFile(std::wstring strPath, const void* pBuffer, size_t nBytes)
@@ -144,4 +148,23 @@ KT::Result WriteBufferToFile(std::wstring strPath, const void* pBuffer, size_t n
     const size_t nWritten = nBytes ? std::fwrite(pBuffer, 1, nBytes, pFile) : 0;
     const bool bClosed = std::fclose(pFile) == 0;
     return nWritten == nBytes && bClosed ? KTS_OK : KTE_IOFAIL;
+}
+
+KT::Result ReadFileToString(std::wstring strPath, std::string& strBytes)
+{
+    return KT::Guarded([&] {
+        FILE* pFile = nullptr;
+        if (_wfopen_s(&pFile, strPath.c_str(), L"rb") != 0 || !pFile)
+            return KTE_IOFAIL;
+        CScopeExit kClose([pFile] { std::fclose(pFile); });
+        std::string strRead;
+        char acChunk[4096];
+        size_t nRead = 0;
+        while ((nRead = std::fread(acChunk, 1, sizeof acChunk, pFile)) > 0)
+            strRead.append(acChunk, nRead);
+        if (std::ferror(pFile))
+            return KTE_IOFAIL;
+        strBytes = std::move(strRead);
+        return KTS_OK;
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/FileAccess.h"
 #include "foundation/Result.h"
 
 #include <cstddef>
@@ -28,7 +29,8 @@ KT::Result CopyFolder(std::wstring strSource, std::wstring strDestination, bool 
 
 // Copies each file directly inside the source folder (not its sub-folders) into the
 // destination; a failed copy does not stop the others. KTS_OK when every copy
-// succeeded (also when there was nothing to copy), else KTE_IOFAIL.
+// succeeded (also when there was nothing to copy); KTE_IOFAIL when the source cannot
+// be listed (nothing copied) or a copy failed.
 KT::Result CopyFolderFiles(std::wstring strSource, std::wstring strDestination, bool bOverwrite);
 
 // Creates one folder. KTS_OK; KTS_FALSE when the path exists; KTE_IOFAIL otherwise.
@@ -45,11 +47,17 @@ KT::Result CreateFolderPath(std::wstring strPath);
 bool DeleteFile(const std::wstring& strPath, bool bToRecycleBin);
 
 // Removes a folder: recursive as KT::CFileAccess::DeleteFolderRecursive, else only an
-// empty one. KTS_OK or KTE_IOFAIL.
-KT::Result RemoveFolder(std::wstring strFolder, bool bRecursive);
+// empty one; eRemoval as there (Plain for folders every local user can write).
+// KTS_OK or KTE_IOFAIL.
+KT::Result RemoveFolder(std::wstring strFolder, bool bRecursive,
+                        KT::CFileAccess::ERemoval eRemoval = KT::CFileAccess::ERemoval::TakeOver);
 
 // Writes nBytes bytes of pBuffer to the file (created or truncated). pBuffer may be
 // null only when nBytes is 0, which creates an empty file. KTS_OK when every byte was
 // written and the file closed; KTE_IOFAIL when it cannot be opened, the write is
 // short or the close (the final flush) fails; KTE_INVALIDARG for a null buffer.
 KT::Result WriteBufferToFile(std::wstring strPath, const void* pBuffer, size_t nBytes);
+
+// Reads the whole file into strBytes (replaced; unchanged on failure), byte for byte.
+// KTS_OK; KTE_IOFAIL when the file cannot be opened or read; KTE_OUTOFMEMORY.
+KT::Result ReadFileToString(std::wstring strPath, std::string& strBytes);

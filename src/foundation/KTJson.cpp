@@ -37,12 +37,17 @@ Result CKTJson::ParseString(const std::string& strText)
             m_kRoot.Clear();
             return KTE_INVALIDDATA;
         }
-        if (m_kRoot.Empty()) {
-            m_kRoot = std::move(kParsed);
-        } else {
-            for (json::Object::Member& kMember : kParsed)
-                m_kRoot[kMember.name] = std::move(kMember.element);
+        // The parsed members join those of the root as one object: a name it holds
+        // already occurs twice, which the reader refuses.
+        for (const json::Object::Member& kMember : kParsed) {
+            if (m_kRoot.Find(kMember.name)) {
+                m_strLastError = "duplicate member name \"" + kMember.name + "\"";
+                m_kRoot.Clear();
+                return KTE_INVALIDDATA;
+            }
         }
+        for (json::Object::Member& kMember : kParsed)
+            m_kRoot[kMember.name] = std::move(kMember.element);
         return KTS_OK;
     });
     // Running out of memory leaves no document, as invalid text does.

@@ -18,11 +18,11 @@ public:
     CKTJson() = default;
     virtual ~CKTJson() = default;
 
-    // Parses text whose top level is one object and appends its members to the root
-    // (a name the root already holds gets the parsed value in its place). KTS_OK.
-    // KTE_INVALIDDATA when the text does not parse, its top level is not an object,
-    // tokens follow the object, a name occurs twice in one object or nesting is too
-    // deep: the reader's message is then the last error and the root is left empty.
+    // Parses text whose top level is one object and appends its members to the root.
+    // KTS_OK. KTE_INVALIDDATA when the text does not parse, its top level is not an
+    // object, tokens follow the object, a name occurs twice in one object (a name the
+    // root already holds included) or nesting is too deep: the reader's message is then
+    // the last error and the root is left empty.
     // KTE_OUTOFMEMORY.
     Result ParseString(const std::string& strText);
 

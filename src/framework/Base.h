@@ -87,7 +87,8 @@ public:
     virtual Result CopyTo(CBase* pTarget, ReplacedList& kReplaced, void* pOption);
     // Serialisation (stream protocol in Serialization.h). Load reads the part after the
     // record header; LoadLegacy reads files of version 301 or less; ResolveReferences turns
-    // the ids Load queued in the context into references.
+    // the ids Load queued in the context into references, refusing with KTE_INVALIDDATA a
+    // reference to the object itself or to one that holds it (a cycle of ownership).
     virtual Result Load(IObjectStream* pStream, LoadContext* pContext, void* pOption);
     virtual Result LoadLegacy(IObjectStream* pStream, LoadContext* pContext, void* pOption);
     virtual Result ResolveReferences(IObjectStream* pStream, LoadContext* pContext, void* pOption);
@@ -130,7 +131,8 @@ public:
 protected:
     // Takes the next id of the context as the custom-data head: the object the stream loaded
     // under it when that is custom data, else null; an id the stream does not know yet (not 0)
-    // becomes a pending reference of this object. KTE_INVALIDDATA when no id is left.
+    // becomes a pending reference of this object. KTE_INVALIDDATA when no id is left, or
+    // when the custom data is this object or holds it.
     Result ResolveCustomDataReference(IObjectStream* pStream, LoadContext* pContext);
 
 private:

@@ -76,6 +76,9 @@ Result CBase::ResolveCustomDataReference(IObjectStream* pStream, LoadContext* pC
     if (!KTOK(r))
         return r;
     CBase* pFound = nId != 0 ? pStream->FindObject(nId) : nullptr;
+    // Custom data that is this object or holds it would keep both alive for ever.
+    if (IsKindOf(pFound, GetCCustomDataInfo()) && ClosesOwnershipCycle(this, pFound))
+        return KTE_INVALIDDATA;
     m_spCustomData = IsKindOf(pFound, GetCCustomDataInfo()) ? pFound : nullptr;
     if (!pFound && nId != 0)
         pStream->AddPendingReference(nId, this);

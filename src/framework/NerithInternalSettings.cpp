@@ -4,7 +4,7 @@
 #include "foundation/LogPrintf.h"
 #include "foundation/PathUtils.h"
 #include "framework/WorldUpdate.h"
-#include "win32/PathMapper.h"
+#include "win32/FileApi.h"
 
 
 namespace KT {
@@ -29,7 +29,8 @@ std::wstring ToTextModeLineEnds(const std::wstring& strLine)
 // missing); null when it cannot be opened.
 FILE* OpenForAppend(const std::wstring& strPath)
 {
-    return std::fopen(win32::MapPath(strPath).c_str(), "a");
+    FILE* pFile = nullptr;
+    return _wfopen_s(&pFile, strPath.c_str(), L"a") == 0 ? pFile : nullptr;
 }
 
 } // namespace

@@ -65,13 +65,13 @@ Result CNerith::ResolveReferences(IObjectStream* pStream, LoadContext* pContext,
     Result r = CBase::ResolveReferences(pStream, pContext, pOption);
     if (!KTOK(r))
         return r;
-    r = ResolveObjectReference(pStream, pContext, m_spFirstController, g_kCControlInfo);
+    r = ResolveObjectReference(pStream, pContext, this, m_spFirstController, g_kCControlInfo);
     if (!KTOK(r))
         return r;
     const StoredIds eIds = GetStoredIds(pStream);
     if (eIds == StoredIds::First)
         return KTS_OK;
-    r = ResolveObjectReference(pStream, pContext, m_spSecondController, g_kCControlInfo);
+    r = ResolveObjectReference(pStream, pContext, this, m_spSecondController, g_kCControlInfo);
     if (!KTOK(r))
         return r;
     if (eIds == StoredIds::FirstSecondCustomData) {

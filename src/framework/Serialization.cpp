@@ -2,11 +2,36 @@
 
 #include "foundation/StringUtils.h"
 
-#include <QString>
+#include "KTFramework/ReferenceCallback.h"
 
 #include <limits>
+#include <set>
+#include <vector>
 
 namespace KT {
+
+namespace {
+
+// The UTF-16 units of a wide text, taken as they are: a value up to 0xFFFF (an
+// unpaired surrogate included) is one unit, a larger one a surrogate pair.
+std::vector<char16_t> ToUtf16Units(const std::wstring& strText)
+{
+    std::vector<char16_t> kUnits;
+    kUnits.reserve(strText.size());
+    for (const wchar_t c : strText) {
+        const uint32_t nValue = static_cast<uint32_t>(c);
+        if (nValue <= 0xFFFF) {
+            kUnits.push_back(static_cast<char16_t>(nValue));
+        } else {
+            const uint32_t nRest = nValue - 0x10000;
+            kUnits.push_back(static_cast<char16_t>(0xD800 + ((nRest >> 10) & 0x3FF)));
+            kUnits.push_back(static_cast<char16_t>(0xDC00 + (nRest & 0x3FF)));
+        }
+    }
+    return kUnits;
+}
+
+} // namespace
 
 Result ReadBool(IObjectStream* pStream, bool& bValue)
 {
@@ -35,10 +60,11 @@ Result ReadWStringFromStream(IObjectStream* pStream, std::wstring& strText)
                 strText = AnsiToWide(std::string(kBytes.begin(), kBytes.end()));
             return r;
         }
+        // Unit for unit: names keep whatever units they hold, paired or not.
         std::vector<char16_t> kUnits;
         r = ReadChunkedBuffer(pStream, kUnits, nLength);
         if (KTOK(r))
-            strText = QString::fromUtf16(kUnits.data(), static_cast<int>(kUnits.size())).toStdWString();
+            strText.assign(kUnits.begin(), kUnits.end());
         return r;
     } catch (...) {
         return KTE_OUTOFMEMORY;
@@ -47,17 +73,24 @@ Result ReadWStringFromStream(IObjectStream* pStream, std::wstring& strText)
 
 Result WriteWStringToStream(IObjectStream* pStream, const std::wstring& strText)
 {
-    const QString strUtf16 = QString::fromStdWString(strText);
-    const uint32_t nLength = static_cast<uint32_t>(strUtf16.size());
-    const Result r = WriteValue(pStream, nLength);
-    if (!KTOK(r) || nLength == 0)
-        return r;
-    return pStream->Write(strUtf16.utf16(), 2 * static_cast<uint64_t>(nLength));
+    try {
+        const std::vector<char16_t> kUnits = ToUtf16Units(strText);
+        const uint32_t nLength = static_cast<uint32_t>(kUnits.size());
+        const Result r = WriteValue(pStream, nLength);
+        if (!KTOK(r) || nLength == 0)
+            return r;
+        return pStream->Write(kUnits.data(), 2 * static_cast<uint64_t>(nLength));
+    } catch (...) {
+        return KTE_OUTOFMEMORY;
+    }
 }
 
 uint64_t GetUtf16Length(const std::wstring& strText)
 {
-    return static_cast<uint64_t>(QString::fromStdWString(strText).size());
+    uint64_t nUnits = 0;
+    for (const wchar_t c : strText)
+        nUnits += static_cast<uint32_t>(c) > 0xFFFF ? 2 : 1;
+    return nUnits;
 }
 
 Result ReadClassVersion(const ClassInfo& kClass, IObjectStream* pStream)
@@ -122,6 +155,42 @@ Result TakeNextId(LoadContext* pContext, uint64_t& nId)
         return KTE_INVALIDDATA;
     nId = pContext->ids[static_cast<size_t>(pContext->readIndex++)];
     return KTS_OK;
+}
+
+namespace {
+
+// Gathers the non-null references of one object.
+class CReferenceList : public IReferenceCallback
+{
+public:
+    void OnReference(CBase* pObject, bool) override
+    {
+        if (pObject)
+            m_kObjects.push_back(pObject);
+    }
+    std::vector<CBase*> m_kObjects;
+};
+
+} // namespace
+
+bool ClosesOwnershipCycle(CBase* pOwner, CBase* pCandidate)
+{
+    if (!pOwner || !pCandidate)
+        return false;
+    std::set<CBase*> kSeen;
+    std::vector<CBase*> kToVisit{pCandidate};
+    while (!kToVisit.empty()) {
+        CBase* pObject = kToVisit.back();
+        kToVisit.pop_back();
+        if (pObject == pOwner)
+            return true;
+        if (!kSeen.insert(pObject).second)
+            continue;
+        CReferenceList kReferences;
+        pObject->ForEachReference(&kReferences);
+        kToVisit.insert(kToVisit.end(), kReferences.m_kObjects.begin(), kReferences.m_kObjects.end());
+    }
+    return false;
 }
 
 CBase* FindObjectOfClass(IObjectStream* pStream, uint64_t nId, const ClassInfo& kWanted)

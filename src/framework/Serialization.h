@@ -84,11 +84,14 @@ Result ReadBool(IObjectStream* pStream, bool& bValue);
 Result WriteBool(IObjectStream* pStream, bool bValue);
 
 // A uint32 length n, then for file versions below 200 n bytes of ANSI text (ending at its
-// first NUL), else n UTF-16 code units. strText is replaced only after a complete read.
+// first NUL), else n UTF-16 code units, each taken as it is into one wchar_t (no pairing
+// or checking of surrogates). strText is replaced only after a complete read.
 Result ReadWStringFromStream(IObjectStream* pStream, std::wstring& strText);
-// The second form: length in UTF-16 code units, then the units.
+// The second form: length in UTF-16 code units, then the units: a character up to
+// 0xFFFF (an unpaired surrogate included) is one unit, a larger one a surrogate pair,
+// so that a text read by ReadWStringFromStream is written back byte for byte.
 Result WriteWStringToStream(IObjectStream* pStream, const std::wstring& strText);
-// The UTF-16 length of the text.
+// The UTF-16 length of the text, counted as WriteWStringToStream writes it.
 uint64_t GetUtf16Length(const std::wstring& strText);
 // The bytes WriteWStringToStream writes: 4 + 2 * UTF-16 length.
 inline uint64_t GetWStringSaveSize(const std::wstring& strText) { return 4 + 2 * GetUtf16Length(strText); }
@@ -114,18 +117,28 @@ Result TakeNextId(LoadContext* pContext, uint64_t& nId);
 // null for an unknown id, the null id, or an object of another class.
 CBase* FindObjectOfClass(IObjectStream* pStream, uint64_t nId, const ClassInfo& kWanted);
 
-// Takes the next id and stores what FindObjectOfClass answers in spReference (reference
-// taken, old one released). No pending reference is registered. T must be the class of
-// kWanted or a base of it.
+// True when pOwner holding pCandidate would make an object own itself: pCandidate is
+// pOwner, or pOwner is among the objects pCandidate holds (ForEachReference, followed
+// to every depth). Both may be null (false).
+bool ClosesOwnershipCycle(CBase* pOwner, CBase* pCandidate);
+
+// Takes the next id and stores what FindObjectOfClass answers in pOwner's spReference
+// (reference taken, old one released). KTE_INVALIDDATA, the reference unchanged, when
+// the object found is pOwner itself or holds pOwner (ClosesOwnershipCycle): such objects
+// would hold each other and never be freed. No pending reference is registered. T must
+// be the class of kWanted or a base of it.
 template <typename T>
-Result ResolveObjectReference(IObjectStream* pStream, LoadContext* pContext, CRefPtr<T>& spReference,
+Result ResolveObjectReference(IObjectStream* pStream, LoadContext* pContext, CBase* pOwner, CRefPtr<T>& spReference,
                               const ClassInfo& kWanted)
 {
     uint64_t nId = 0;
     const Result r = TakeNextId(pContext, nId);
     if (!KTOK(r))
         return r;
-    spReference = static_cast<T*>(FindObjectOfClass(pStream, nId, kWanted));
+    CBase* pFound = FindObjectOfClass(pStream, nId, kWanted);
+    if (ClosesOwnershipCycle(pOwner, pFound))
+        return KTE_INVALIDDATA;
+    spReference = static_cast<T*>(pFound);
     return KTS_OK;
 }
 

@@ -199,12 +199,12 @@ Result CSpatial::ResolveReferences(IObjectStream* pStream, LoadContext* pContext
         return r;
     const int nIds = GetStoredAttachmentIds(pStream);
     if (nIds >= 2) {
-        r = ResolveObjectReference(pStream, pContext, Attachment1, g_kCNerithInfo);
+        r = ResolveObjectReference(pStream, pContext, this, Attachment1, g_kCNerithInfo);
         if (KTOK(r))
-            r = ResolveObjectReference(pStream, pContext, Attachment2, g_kCNerithInfo);
+            r = ResolveObjectReference(pStream, pContext, this, Attachment2, g_kCNerithInfo);
     }
     if (KTOK(r) && nIds == 3)
-        r = ResolveObjectReference(pStream, pContext, Attachment0, g_kCNerithInfo);
+        r = ResolveObjectReference(pStream, pContext, this, Attachment0, g_kCNerithInfo);
     return KTOK(r) ? KTS_OK : r;
 }
 

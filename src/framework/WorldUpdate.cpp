@@ -5,7 +5,8 @@
 #include "framework/Spatial.h"
 #include "win32/TickCount.h"
 
-#include <tbb/parallel_for_each.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 #include <atomic>
 #include <string>
@@ -18,25 +19,38 @@ using KT::Result;
 
 namespace {
 
-using LevelRunner = void (*)(const std::list<WorldUpdateItem>& kItems, const CParallelWorldRTSBody& kBody);
+// The items of one level, in list order.
+using LevelItems = std::vector<const WorldUpdateItem*>;
 
-void RunSerial(const std::list<WorldUpdateItem>& kItems, const CParallelWorldRTSBody& kBody)
+// The items of every level as arrays, since TBB splits a random-access range into blocks,
+// whereas over a list's own iterators it hands out the items one at a time. The lists are
+// walked all at once before the first level starts, one task per level: walking each list
+// between two levels would leave the workers idle for as long as the walk takes. Throws
+// std::bad_alloc.
+std::vector<LevelItems> IndexLevels(const WorldUpdateLevelMap& kLevels)
 {
-    for (const WorldUpdateItem& kItem : kItems)
-        boost::apply_visitor(kBody, kItem);
+    std::vector<const std::list<WorldUpdateItem>*> kLists;
+    kLists.reserve(kLevels.size());
+    for (const auto& kLevel : kLevels)
+        kLists.push_back(&kLevel.second);
+    std::vector<LevelItems> kIndex(kLists.size());
+    tbb::parallel_for(size_t(0), kLists.size(), [&](size_t nLevel) {
+        LevelItems& kItems = kIndex[nLevel];
+        kItems.reserve(kLists[nLevel]->size());
+        for (const WorldUpdateItem& kItem : *kLists[nLevel])
+            kItems.push_back(&kItem);
+    });
+    return kIndex;
 }
 
-// Returns when every item of the level is done. The list is walked through an index of its
-// items, since TBB splits a random-access range into blocks, whereas over the list's own
-// iterators it hands out the items one at a time. Throws std::bad_alloc.
-void RunParallel(const std::list<WorldUpdateItem>& kItems, const CParallelWorldRTSBody& kBody)
+// Returns when every item of the level is done.
+void RunParallel(const LevelItems& kItems, const CParallelWorldRTSBody& kBody)
 {
-    std::vector<const WorldUpdateItem*> kIndex;
-    kIndex.reserve(kItems.size());
-    for (const WorldUpdateItem& kItem : kItems)
-        kIndex.push_back(&kItem);
-    tbb::parallel_for_each(kIndex.begin(), kIndex.end(),
-                           [kBody](const WorldUpdateItem* pItem) { boost::apply_visitor(kBody, *pItem); });
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, kItems.size()),
+                      [&kItems, kBody](const tbb::blocked_range<size_t>& kRange) {
+                          for (size_t i = kRange.begin(); i != kRange.end(); ++i)
+                              boost::apply_visitor(kBody, *kItems[i]);
+                      });
 }
 
 // "Level : <level>, elapsed : <ms>, count :<items>" and a line feed, numbers in plain decimal.
@@ -50,30 +64,41 @@ void LogLevelLine(CNerithInternalSettings& kSettings, int32_t nLevel, uint32_t n
     }
 }
 
-// One pass over the levels; with bTimed the per-level log is written and the print flags
-// are cleared at the end. Stops after the first level in which an object failed.
-Result RunLevels(KTTime nTime, const WorldUpdateLevelMap& kLevels, bool bForce, LevelRunner pfnRun, bool bTimed)
+// One pass over the levels, run on the TBB pool with bParallel; with bTimed the per-level
+// log is written and the print flags are cleared at the end. Stops after the first level
+// in which an object failed.
+Result RunLevels(KTTime nTime, const WorldUpdateLevelMap& kLevels, bool bForce, bool bParallel, bool bTimed)
 {
     CNerithInternalSettings& kSettings = GetNerithInternalSettings();
     std::atomic<int32_t> nFirstFailure{0};
     const CParallelWorldRTSBody kBody(nTime, bForce, &nFirstFailure);
     uint32_t nStart = bTimed ? GetTickCount() : 0;
-    for (const auto& kLevel : kLevels) {
+    std::vector<LevelItems> kIndex;
+    try {
+        if (bParallel)
+            kIndex = IndexLevels(kLevels);
+    } catch (...) {
+        nFirstFailure.store(KTE_OUTOFMEMORY.code);
+    }
+    size_t nLevel = 0;
+    for (auto it = kLevels.begin(); it != kLevels.end() && nFirstFailure.load() == 0; ++it, ++nLevel) {
         if (bTimed && kSettings.PrintUpdateLevel) {
             const uint32_t nNow = GetTickCount();
-            LogLevelLine(kSettings, kLevel.first, nNow - nStart, kLevel.second.size());
+            LogLevelLine(kSettings, it->first, nNow - nStart, it->second.size());
             nStart = nNow;
         }
+        if (!bParallel) {
+            for (const WorldUpdateItem& kItem : it->second)
+                boost::apply_visitor(kBody, kItem);
+            continue;
+        }
         try {
-            pfnRun(kLevel.second, kBody);
+            RunParallel(kIndex[nLevel], kBody);
         } catch (...) {
-            // The steps catch their own exceptions; this is the level's index or the task
-            // pool failing.
+            // The steps catch their own exceptions; this is the task pool failing.
             int32_t nNone = 0;
             nFirstFailure.compare_exchange_strong(nNone, KTE_OUTOFMEMORY.code);
         }
-        if (nFirstFailure.load() != 0)
-            break;
     }
     if (bTimed) {
         kSettings.PrintUpdateLevel = false;
@@ -104,20 +129,20 @@ void SetWorldUpdateStrategy(bool bUseTbb, bool bLogged)
 
 Result WorldRtsUpdateSerial(KTTime nTime, const WorldUpdateLevelMap& kLevels, bool bForce)
 {
-    return RunLevels(nTime, kLevels, bForce, RunSerial, false);
+    return RunLevels(nTime, kLevels, bForce, false, false);
 }
 
 Result WorldRtsUpdateParallel(KTTime nTime, const WorldUpdateLevelMap& kLevels, bool bForce)
 {
-    return RunLevels(nTime, kLevels, bForce, RunParallel, false);
+    return RunLevels(nTime, kLevels, bForce, true, false);
 }
 
 Result WorldRtsUpdateSerialTimed(KTTime nTime, const WorldUpdateLevelMap& kLevels, bool bForce)
 {
-    return RunLevels(nTime, kLevels, bForce, RunSerial, true);
+    return RunLevels(nTime, kLevels, bForce, false, true);
 }
 
 Result WorldRtsUpdateParallelTimed(KTTime nTime, const WorldUpdateLevelMap& kLevels, bool bForce)
 {
-    return RunLevels(nTime, kLevels, bForce, RunParallel, true);
+    return RunLevels(nTime, kLevels, bForce, true, true);
 }

@@ -43,8 +43,11 @@ void SetWorldUpdateStrategy(bool bUseTbb, bool bLogged);
 // An object whose update fails (or throws: KTE_OUTOFMEMORY) keeps its update time and flag;
 // its level is finished, no later level starts, and the first failure is the result.
 // The parallel bodies run the objects of one level concurrently on the TBB pool, levels
-// being barriers. The timed bodies also write one line per level while PrintUpdateLevel is
-// set and clear both print flags when the pass ends, so the log covers one pass.
+// being barriers; they index every level's list before the first level runs, and memory
+// running out there answers KTE_OUTOFMEMORY before any object is updated (in the task
+// pool, after the level it struck). The timed bodies also write one line per level while
+// PrintUpdateLevel is set and clear both print flags when the pass ends, so the log covers
+// one pass.
 // Otherwise KTS_OK. Objects must not be null and must appear once in the map.
 KT::Result WorldRtsUpdateSerial(KTTime nTime, const WorldUpdateLevelMap& kLevels, bool bForce);
 KT::Result WorldRtsUpdateParallel(KTTime nTime, const WorldUpdateLevelMap& kLevels, bool bForce);

@@ -231,15 +231,17 @@ KT::Result CGozBodyImages::Prepare(const CZBrushToFGMeshInfo& kRow, KT::CArrayLi
                     KT_RETURN_IF_FAILED(Nails(strFingerNails));
                 if (Contains(strMesh, L"ToeNails") || (Contains(strMesh, L"SkinLeg") && strToeNails.empty()))
                     KT_RETURN_IF_FAILED(Nails(strToeNails));
-                const std::pair<const wchar_t*, std::wstring*> kHeadParts[] = {
-                    {L"SkinHead", &strSkinHead}, {L"EyeSocket", &strEyeSocket}, {L"Mouth", &strMouth},
-                    {L"TearDucts", &strTearDucts}};
+                const std::pair<const wchar_t*, std::wstring*> kHeadParts[] = {{L"SkinHead", &strSkinHead},
+                                                                               {L"EyeSocket", &strEyeSocket},
+                                                                               {L"Mouth", &strMouth},
+                                                                               {L"TearDucts", &strTearDucts}};
                 for (const auto& [pszPart, pTitle] : kHeadParts) {
                     if (!Contains(strMesh, pszPart))
                         continue;
                     strHeadTile = strHeadCandidate;
                     *pTitle = strTitle;
-                    KT_RETURN_IF_FAILED(AddOrReplaceImageInfo(kParts, kRecords, {strHeadTile, L"Std_Skin_Head", L"SkinHead"}));
+                    KT_RETURN_IF_FAILED(
+                        AddOrReplaceImageInfo(kParts, kRecords, {strHeadTile, L"Std_Skin_Head", L"SkinHead"}));
                 }
                 if (!strTile.empty())
                     break;

@@ -35,8 +35,7 @@ struct GoZUpdateImageInfo
     GoZUpdateImageInfo(std::wstring strUdim, std::wstring strMaterialName, std::wstring strImageName)
         : m_strUdim(std::move(strUdim)), m_strMaterialName(std::move(strMaterialName)),
           m_strImageName(std::move(strImageName))
-    {
-    }
+    {}
 
     std::wstring m_strUdim;
     std::wstring m_strMaterialName;

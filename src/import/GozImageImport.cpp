@@ -180,17 +180,16 @@ KT::Result CGozImageImport::CollectRecords(const CZBrushToFGMeshInfo& kRow, KT::
         return AddUdimImageInfo(pTarget, L"Std_Cornea_R", true, false, strTitle, kRecords);
     }
     case 37: {
-        const std::wstring strKey =
-            (m_strPixologicFolder + "GoZProjects/Default/").toStdWString() + strTitle + L".GoZ";
+        const std::wstring strKey = (m_strPixologicFolder + "GoZProjects/Default/").toStdWString() + strTitle + L".GoZ";
         KT::CArrayList<std::wstring> kFiles;
         KT_RETURN_IF_FAILED(m_pNameTable->GetEntryFirst(kFiles, strKey));
         for (const std::wstring& strFile : kFiles) {
             const std::wstring strFileTitle = GetFileTitle(strFile);
             for (const wchar_t* pszPart : {L"Upper", L"Lower"}) {
                 if (strFileTitle.find(pszPart) != std::wstring::npos)
-                    KT_RETURN_IF_FAILED(AddUdimImageInfo(
-                        pTarget, GetMapValueOrDefault(g_kTeethMeshNames, std::wstring(pszPart)), false, false,
-                        strFileTitle, kRecords));
+                    KT_RETURN_IF_FAILED(AddUdimImageInfo(pTarget,
+                                                         GetMapValueOrDefault(g_kTeethMeshNames, std::wstring(pszPart)),
+                                                         false, false, strFileTitle, kRecords));
             }
         }
         return KTS_OK;

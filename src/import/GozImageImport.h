@@ -26,7 +26,7 @@ class CProgress;
 namespace QV {
 class CQuorvaneInterface;
 class IMaterialImage;
-}
+} // namespace QV
 
 class CGozImageImport
 {

@@ -32,6 +32,7 @@ constexpr int32_t kMotionFileType = 13;
 constexpr uint32_t kMotionSaveFlags = 0x10081001;
 constexpr uint64_t kMotionLoadFlags = 0x4004;
 constexpr int32_t kAutoRigKind = 15;
+constexpr int32_t kBindPose = 2;
 constexpr int32_t kCurrentPose = 3;
 
 // Only one run at a time: a host call that spins the event loop must not start a
@@ -112,12 +113,11 @@ KT::Result CGozImportRun::RunSteps(CFailure& kFailure)
     QV::IQueryService& kQuery = *kApp.Query();
 
     // 1. Every Update row needs a target.
-    const bool bTargetsChosen = std::all_of(m_kRows.begin(), m_kRows.end(), [](const CZBrushToFGMeshInfo& kRow) {
-        return !kRow.IsUpdateAction() || kRow.GetTargetHandle();
-    });
-    if (!bTargetsChosen) {
-        (void)kApp.UI()->MessageBox(Translate("[QVGoZBursh] Error target"), QString(), 0,
-                                    QV::IUIService::ICON_WARNING, QV::IUIService::BUTTON_OK, 0, QString());
+    if (!std::all_of(m_kRows.begin(), m_kRows.end(), [](const CZBrushToFGMeshInfo& kRow) {
+            return !kRow.IsUpdateAction() || kRow.GetTargetHandle();
+        })) {
+        (void)kApp.UI()->MessageBox(Translate("[QVGoZBursh] Error target"), QString(), 0, QV::IUIService::ICON_WARNING,
+                                    QV::IUIService::BUTTON_OK, 0, QString());
         return KTS_OK;
     }
 
@@ -138,8 +138,8 @@ KT::Result CGozImportRun::RunSteps(CFailure& kFailure)
     // 3. and 4. The ZBrush data folder and its return folder.
     std::wstring strLocation, strTag;
     if (!KTOK(GetGoZConfiguredZBrush(strLocation, strTag)))
-        KT_RETURN_IF_FAILED(
-            kFailure.Note(GetNewestZBrush(strLocation, strTag), "ZBrush", Translate("no ZBrush installation was found")));
+        KT_RETURN_IF_FAILED(kFailure.Note(GetNewestZBrush(strLocation, strTag), "ZBrush",
+                                          Translate("no ZBrush installation was found")));
     const std::wstring strReturnFolder = CGozExchangeFolders(strTag).m_strRoot + L"\\Return\\";
     // The applied returned files go once the run went to its end without a failure.
     KT::CArrayList<std::wstring> kApplied;
@@ -184,11 +184,12 @@ KT::Result CGozImportRun::RunSteps(CFailure& kFailure)
             // built it.
             if (!kTeethMeshes.IsEmpty()) {
                 KT::CArrayList<std::wstring> kTeethNames;
-                KT_RETURN_IF_FAILED(kFailure.Note(kApp.Avatar()->GetTeethMeshNames(kTeethNames), strAvatar, strGrouping));
-                KT_RETURN_IF_FAILED(kFailure.Note(kNameTable.Build(kQuery.HandleName(kTeethMeshes[0]), pTeeth,
-                                                                   kTeethNames, CGoZNameTable::kTeethGroup, kNames,
-                                                                   strSplitIniPath),
-                                                  strAvatar, strGrouping));
+                KT_RETURN_IF_FAILED(
+                    kFailure.Note(kApp.Avatar()->GetTeethMeshNames(kTeethNames), strAvatar, strGrouping));
+                KT_RETURN_IF_FAILED(
+                    kFailure.Note(kNameTable.Build(kQuery.HandleName(kTeethMeshes[0]), pTeeth, kTeethNames,
+                                                   CGoZNameTable::kTeethGroup, kNames, strSplitIniPath),
+                                  strAvatar, strGrouping));
             }
         }
     }
@@ -203,12 +204,12 @@ KT::Result CGozImportRun::RunSteps(CFailure& kFailure)
                                       Translate("the scene"), Translate("its props could not be listed")));
 
     // 9. and 10. The rows.
-    g_bImportScaleRatio = m_kChoices.m_bScaleRatio;
+    g_bImportScaleRatio = m_kChoices.m_bKeepScaleRatio;
     CGozObjectCreation kCreation;
     kCreation.m_pApp = m_pApp;
     kCreation.m_strReturnFolder = strReturnFolder;
     kCreation.m_ePose = m_kChoices.m_ePose;
-    kCreation.m_bKeepScaleRatio = m_kChoices.m_bScaleRatio;
+    kCreation.m_bKeepScaleRatio = m_kChoices.m_bKeepScaleRatio;
     const auto NameOf = [&](const std::wstring& strEntry) {
         std::wstring strName = kNameTable.LookupName(strEntry);
         return strName.empty() ? GetFileTitle(strEntry) : strName;
@@ -221,8 +222,9 @@ KT::Result CGozImportRun::RunSteps(CFailure& kFailure)
         const QString strTitle = QString::fromStdWString(kRow.m_strFileTitle);
         if (kRow.m_eAction == EActionOption::Update) {
             kProgress.SetText(Translate("[QVGOZBursh] Updating mesh:\n%1").arg(strTitle).toStdWString());
-            const auto itEntry = std::find_if(kNames.begin(), kNames.end(),
-                                              [&](const std::wstring& strEntry) { return NameOf(strEntry) == kRow.m_strName; });
+            const auto itEntry = std::find_if(kNames.begin(), kNames.end(), [&](const std::wstring& strEntry) {
+                return NameOf(strEntry) == kRow.m_strName;
+            });
             if (itEntry == kNames.end())
                 continue;
             const QString strTarget = QString::fromStdWString(kRow.GetTargetName());
@@ -236,13 +238,14 @@ KT::Result CGozImportRun::RunSteps(CFailure& kFailure)
                 KT_RETURN_IF_FAILED(kReConform.Add(pOwner));
             continue;
         }
-        const bool bCreateObject = kRow.m_eAction == EActionOption::CreateAcc ||
-                                   kRow.m_eAction == EActionOption::CreateCloth;
+        const bool bCreateObject =
+            kRow.m_eAction == EActionOption::CreateAcc || kRow.m_eAction == EActionOption::CreateCloth;
         const bool bCreateProp = kRow.m_eAction == EActionOption::CreateProp;
         if (!kRow.m_bMesh || (!bCreateObject && !bCreateProp))
             continue;
         if (bCreateObject)
-            kProgress.SetText(Translate("[QVGOZBursh] Creating accessory:\n%1", "New acc").arg(strTitle).toStdWString());
+            kProgress.SetText(
+                Translate("[QVGOZBursh] Creating accessory:\n%1", "New acc").arg(strTitle).toStdWString());
         else
             kProgress.SetText(Translate("[QVGOZBursh] Creating prop:\n%1", "New prop").arg(strTitle).toStdWString());
         kCreation.m_pAvatar = kApp.Avatar()->GetCurrentAvatar();
@@ -313,18 +316,19 @@ KT::Result CGozImportRun::RunSteps(CFailure& kFailure)
         QString strMotionPath = strFolder.empty() ? QString() : QString::fromStdWString(strFolder + L"Goz.qmotion");
         int32_t nEndTime = 0;
         (void)kQuery.GetMotionEndTime(pAvatar, nEndTime);
-        if (strMotionPath.isEmpty() ||
-            !KTOK(kApp.File()->SaveFile(pAvatar, strMotionPath, kMotionFileType, kMotionSaveFlags, 0, nEndTime, nullptr)))
+        if (strMotionPath.isEmpty() || !KTOK(kApp.File()->SaveFile(pAvatar, strMotionPath, kMotionFileType,
+                                                                   kMotionSaveFlags, 0, nEndTime, nullptr)))
             strMotionPath.clear();
         if (m_kChoices.m_bAutoRig) {
-            const bool bBind = m_kChoices.m_bBindPose;
+            const bool bBind = m_kChoices.m_ePose == kBindPose;
             const QString strRig = Translate("the character could not be rigged");
             if (bBind) {
                 const CRefPtr<QV::IConformTask> pTask = AdoptRef(kApp.UI()->Conform()->UpdateObject(pAvatar));
-                KT_RETURN_IF_FAILED(kFailure.Note(pTask ? pTask->Execute() : KT::Result(KTE_INVALIDDATA), strAvatar, strRig));
+                KT_RETURN_IF_FAILED(
+                    kFailure.Note(pTask ? pTask->Execute() : KT::Result(KTE_INVALIDDATA), strAvatar, strRig));
             }
-            KT_RETURN_IF_FAILED(
-                kFailure.Note(kApp.Character()->AutoRig(pAvatar, pAvatar, kAutoRigKind, false, bBind), strAvatar, strRig));
+            KT_RETURN_IF_FAILED(kFailure.Note(kApp.Character()->AutoRig(pAvatar, pAvatar, kAutoRigKind, false, bBind),
+                                              strAvatar, strRig));
         }
         (void)kApp.Character()->PrepareAutoRig(pAvatar);
         QV::CLoadFileOptionBase kLoadOption;
@@ -333,7 +337,8 @@ KT::Result CGozImportRun::RunSteps(CFailure& kFailure)
         (void)kApp.File()->LoadFile(strMotionPath, kMotionFileType, &kLoadOption, true, QPoint(-1, -1));
         KT_RETURN_IF_FAILED(kFailure.Note(kApp.Avatar()->RefreshAvatar(pAvatar), strAvatar, strCharacter));
         KT::CArrayList<KT::CHandle*> kAccessories;
-        KT_RETURN_IF_FAILED(kFailure.Note(kQuery.GetAccessoryInfo(pAvatar, kAccessories, false), strAvatar, strCharacter));
+        KT_RETURN_IF_FAILED(
+            kFailure.Note(kQuery.GetAccessoryInfo(pAvatar, kAccessories, false), strAvatar, strCharacter));
         for (KT::CHandle* pAccessory : kAccessories) {
             const CRefPtr<QV::IImageObject> pImageObject = AdoptRef(kApp.Image()->GetImageObject(pAccessory));
             if (pImageObject)
@@ -349,10 +354,10 @@ KT::Result CGozImportRun::RunSteps(CFailure& kFailure)
         KT::CArrayList<KT::CHandle*> kAdded;
         const auto AdjustEyeElement = [&](QV::ENodeType eType) -> KT::Result {
             KT::CArrayList<KT::CHandle*> kExisting;
-            (void)kQuery.GetSubObjects(pAvatar, eType, false, kExisting);
+            (void)kQuery.GetSubObjects(pAvatar, eType, 0, kExisting);
             if (kExisting.IsEmpty()) {
                 (void)kApp.Character()->AdjustEyeElement(pAvatar, eType);
-                (void)kQuery.GetSubObjects(pAvatar, eType, false, kAdded);
+                (void)kQuery.GetSubObjects(pAvatar, eType, 0, kAdded);
             }
             return KTS_OK;
         };

@@ -18,7 +18,8 @@ constexpr int32_t kCreateFromGoZKind = 6;
 
 bool EndsWith(const std::wstring& strText, const std::wstring& strEnd)
 {
-    return strText.size() >= strEnd.size() && strText.compare(strText.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
+    return strText.size() >= strEnd.size() &&
+           strText.compare(strText.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
 }
 
 bool Contains(const KT::CArrayList<KT::CHandle*>& kList, KT::CHandle* pObject)

@@ -5,6 +5,7 @@
 #include "import/GozReturnedNames.h"
 
 #include "export/GozExchangeFolders.h"
+#include "plugin/PublicFolder.h"
 #include "plugin/ZBrushDiscovery.h"
 
 #include "QVPluginQt/FigmoraEventSender.h"
@@ -50,7 +51,7 @@ KT::Result ZBrushToFG::Initialize(CQuorvaneInterface* pApp)
     return KT::Guarded([&]() -> KT::Result {
         m_pApp = pApp;
         m_kNameTable.SetOwner(pApp);
-        m_strPixologicFolder = qEnvironmentVariable("public", "C:\\users\\public") + "/Pixologic/";
+        m_strPixologicFolder = PublicPixologicFolder();
         KT_RETURN_IF_FAILED(m_kSplitIniPaths.RemoveAll());
         m_strSplitIniPath.clear();
         const std::wstring strFolder = GetHostDataFolder();

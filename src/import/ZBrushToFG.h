@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/GozPoseReceiver.h"
+
 #include "import/GoZNameTable.h"
 #include "import/ZBrushToFGMeshInfo.h"
 
@@ -12,11 +14,16 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 #include <string>
 
 namespace KT {
 class CProgress;
 }
+
+class CUiComponent;
+class QAbstractButton;
+class QDialog;
 
 // Whether returned meshes keep their scale ratio (the import record's flag).
 extern bool g_bImportScaleRatio;
@@ -24,6 +31,7 @@ extern bool g_bImportScaleRatio;
 namespace QV {
 
 class CQuorvaneInterface;
+class CWidgetBuilder;
 
 // The part both return dialogs share: reads what ZBrush sent back (the GoZ object
 // list and the returned ".GoZ" files), chooses the body-split settings file, keeps the
@@ -95,6 +103,13 @@ public:
     KT::Result ImportGoZFile(const CZBrushToFGMeshInfo& kRow, const std::wstring& strName, int32_t ePose,
                              bool& bChanged);
 
+    // This return part as the export run sees it: answers through the virtuals above
+    // and GetSplitIniPath. Lives as long as this object.
+    IGozPoseReceiver* GetPoseReceiver() { return &m_kPoseReceiver; }
+    // Whether the Import may run: false when some row is an Update without a selected
+    // target; true otherwise, also for no rows.
+    bool CheckUiStateCanGoz() const;
+
     // What the import run (CGozImportRun) works with: the name table, which it builds
     // again, and the split settings path the last refresh chose.
     CGoZNameTable& GetNameTable() { return m_kNameTable; }
@@ -120,9 +135,51 @@ protected:
     // The body-split settings paths, older first.
     KT::CArrayList<std::wstring> m_kSplitIniPaths;
 
+    // What both return dialogs do alike (ZBrushToFGDialog.cpp).
+    //
+    // The first part of each dialog's Initialize after the dialog kept the host and
+    // its texts: KTE_INVALIDARG for a null host; else this base is initialised (its
+    // result not examined) and the form strFormPath is loaded into kDialog through
+    // kBuilder and bound to kUi (LoadDialogForm; its codes).
+    KT::Result InitializeDialog(QDialog& kDialog, CWidgetBuilder& kBuilder, CUiComponent& kUi,
+                                const QString& strFormPath, const QString& strHostArgument, CQuorvaneInterface* pApp);
+    // Connects the host's GoZDataUpdated to GoZDataUpdated, a click on pImport to
+    // ImportGoZMesh and one on pCancel to hiding kDialog (null buttons are skipped).
+    void ConnectReturnDialog(QDialog& kDialog, QAbstractButton* pImport, QAbstractButton* pCancel);
+    // Shows strText (already translated) in the host's message box: caption
+    // strCaption, the warning icon, nButtons with nDefault as default; the answer.
+    int32_t ShowMessage(const QString& strText, const QString& strCaption = QString(), int32_t nButtons = 0x400,
+                        int32_t nDefault = 0) const;
+    // The name of the only scene object of node type eType; empty when the host lists
+    // none or more than one (or fails).
+    std::wstring GetMeshName(ENodeType eType) const;
+    // The character base name behind a row's target: the target's owner, that
+    // owner's eye element (its character), and its state text. The host's codes of
+    // the first two; KTE_INVALIDARG for a row without a target.
+    KT::Result GetTargetBaseName(const CZBrushToFGMeshInfo& kRow, std::wstring& strBaseName) const;
+    // The first returned name whose group host name, or its title when it has none,
+    // equals the row name exactly; null when none does.
+    const std::wstring* FindReturnedName(const KT::CArrayList<std::wstring>& kNames,
+                                         const CZBrushToFGMeshInfo& kRow) const;
+
 private:
+    // Forwards the export run's questions to the owning return part.
+    class CPoseReceiver final : public IGozPoseReceiver
+    {
+    public:
+        explicit CPoseReceiver(ZBrushToFG& kOwner) : m_kOwner(kOwner) {}
+        std::wstring GetSplitIniPath() const override { return m_kOwner.GetSplitIniPath(); }
+        EMotionPlusData GetSaveMotionPlusEnum() override { return m_kOwner.GetSaveMotionPlusEnum(); }
+        void SetUiPoseOption(int32_t ePose) override { m_kOwner.SetUiPoseOption(ePose); }
+
+    private:
+        ZBrushToFG& m_kOwner;
+    };
+
     // The host data folder with a trailing separator; empty when the host has none.
     std::wstring GetHostDataFolder() const;
+
+    CPoseReceiver m_kPoseReceiver{*this};
 };
 
 } // namespace QV

@@ -1,68 +1,85 @@
 #pragma once
 
+#include "kernels/KernelInline.h"
+
 #include <cstdint>
 
 // The lane loop of BlendMatrices, shared by the instruction-set units on the terms of
 // NormalizeVectorsLoop.h (no intrinsics; V is a type of the including unit's anonymous
-// namespace). V supplies:
-//   Zero(); LoadFloats(p): kLanes floats; LaneMask(active): the first `active` lanes;
-//   Select(mask, a, b);
-//   LoadMatrixLanes(matrices, indices, active, m): m[k] holds element k of the matrix
-//     named by indices[j] in lane j < active, zero in the other lanes, which read nothing;
+// namespace). A register holds kLanes floats, and there are kLanes lanes: lane j keeps
+// its sixteen element sums in 16 / kLanes registers, elements in register order, so a
+// pair's matrix is read with plain contiguous loads and needs no regrouping. V supplies:
+//   Zero(); LoadFloats(p) / StoreFloats(p, v): kLanes floats; Broadcast(f);
+//   LaneMask(active): the first `active` lanes; Select(mask, a, b);
 //   MulAcc(acc, m, w): acc + m * w with the rounding of the instruction set;
-//   SumLanes(v): the lanes added in the instruction set's fixed tree.
+//   SumLanes(v): the lanes of one register added in the instruction set's fixed tree;
+//   SumAcross(l): l[0] .. l[kLanes - 1] added in that same tree, element by element.
 namespace KernelLoops {
 
+// Adds matrix `m` times `weight` to the element sums of one lane.
 template <class V>
-float BlendMatrices(const int32_t* matrixIndices, const float* weights, int32_t count, const float* matrices,
-                    float* blended)
+KERNEL_INLINE void AddPair(typename V::Float* laneSums, const float* m, float weight)
+{
+    constexpr int kParts = 16 / V::kLanes;
+    const typename V::Float w = V::Broadcast(weight);
+    for (int p = 0; p < kParts; ++p)
+        laneSums[p] = V::MulAcc(laneSums[p], V::LoadFloats(m + p * V::kLanes), w);
+}
+
+template <class V>
+KERNEL_INLINE const float* MatrixOf(const float* matrices, int32_t index)
+{
+    return matrices + 16 * static_cast<int64_t>(index);
+}
+
+template <class V>
+KERNEL_INLINE float BlendMatrices(const int32_t* matrixIndices, const float* weights, int32_t count,
+                                  const float* matrices, float* blended)
 {
     using Float = typename V::Float;
     constexpr int kLanes = V::kLanes;
-    Float sums[16];
-    for (Float& sum : sums)
-        sum = V::Zero();
-    Float weightSum = V::Zero();
-    Float m[16];
+    constexpr int kParts = 16 / kLanes;
+    Float sums[kLanes][kParts]; // lane j, elements p * kLanes .. p * kLanes + kLanes - 1
+    for (auto& lane : sums)
+        for (Float& part : lane)
+            part = V::Zero();
+    Float weightSum = V::Zero(); // lane j in lane j
 
+    // Pair i + j goes to lane j and is multiplied by its own weight.
     const int64_t pairs = count > 0 ? count : 0;
     const int64_t fullEnd = pairs - pairs % kLanes;
     for (int64_t i = 0; i < fullEnd; i += kLanes)
     {
-        const Float w = V::LoadFloats(weights + i);
-        V::LoadMatrixLanes(matrices, matrixIndices + i, kLanes, m);
-        weightSum = weightSum + w;
-        // Each matrix is multiplied by the weight of its own pair.
-        for (int k = 0; k < 16; ++k)
-            sums[k] = V::MulAcc(sums[k], m[k], w);
+        weightSum = weightSum + V::LoadFloats(weights + i);
+        for (int j = 0; j < kLanes; ++j)
+            AddPair<V>(sums[j], MatrixOf<V>(matrices, matrixIndices[i + j]), weights[i + j]);
     }
 
-    // The partial block reads zero-padded copies of its pairs and leaves the
-    // accumulators of the lanes beyond `count` as they are.
+    // The partial block reads only its own pairs and leaves the lanes beyond `count`
+    // as they are.
     const int rest = static_cast<int>(pairs - fullEnd);
     if (rest > 0)
     {
         alignas(32) float tailWeights[kLanes] = {};
-        int32_t tailIndices[kLanes] = {};
         for (int j = 0; j < rest; ++j)
         {
             tailWeights[j] = weights[fullEnd + j];
-            tailIndices[j] = matrixIndices[fullEnd + j];
+            AddPair<V>(sums[j], MatrixOf<V>(matrices, matrixIndices[fullEnd + j]), tailWeights[j]);
         }
-        const Float w = V::LoadFloats(tailWeights);
-        V::LoadMatrixLanes(matrices, tailIndices, rest, m);
-        const Float active = V::LaneMask(rest);
-        weightSum = V::Select(active, weightSum + w, weightSum);
-        for (int k = 0; k < 16; ++k)
-            sums[k] = V::Select(active, V::MulAcc(sums[k], m[k], w), sums[k]);
+        weightSum = V::Select(V::LaneMask(rest), weightSum + V::LoadFloats(tailWeights), weightSum);
     }
 
-    float result[16];
-    for (int k = 0; k < 16; ++k)
-        result[k] = V::SumLanes(sums[k]);
+    Float result[kParts];
+    for (int p = 0; p < kParts; ++p)
+    {
+        Float lanes[kLanes];
+        for (int j = 0; j < kLanes; ++j)
+            lanes[j] = sums[j][p];
+        result[p] = V::SumAcross(lanes);
+    }
     const float total = V::SumLanes(weightSum);
-    for (int k = 0; k < 16; ++k)
-        blended[k] = result[k];
+    for (int p = 0; p < kParts; ++p)
+        V::StoreFloats(blended + p * kLanes, result[p]);
     return total;
 }
 

@@ -1,6 +1,6 @@
 // The _sse4 variants: four lanes in 128-bit registers, up to SSE4.1. This unit alone is
 // built with -msse4.1 and uses no inline function of another header besides the
-// intrinsics.
+// intrinsics; its helpers are KERNEL_INLINE, so that every variant is one leaf routine.
 #include "kernels/KernelVariantDefinitions.h"
 
 #include <smmintrin.h>
@@ -16,31 +16,34 @@ struct Sse4
         const uint32_t* entries;
     };
 
-    static Float Zero() { return _mm_setzero_ps(); }
-    static Float LoadFloats(const float* p) { return _mm_loadu_ps(p); }
-    static Float Sqrt(Float v) { return _mm_sqrt_ps(v); }
-    static Float PositiveLanes(Float v) { return _mm_cmpgt_ps(v, _mm_setzero_ps()); }
-    static int MaskBits(Float mask) { return _mm_movemask_ps(mask); }
-    static Float Select(Float mask, Float a, Float b) { return _mm_blendv_ps(b, a, mask); }
-    static Float LaneMask(int active)
+    static KERNEL_INLINE Float Zero() { return _mm_setzero_ps(); }
+    static KERNEL_INLINE Float LoadFloats(const float* p) { return _mm_loadu_ps(p); }
+    static KERNEL_INLINE void StoreFloats(float* p, Float v) { _mm_storeu_ps(p, v); }
+    static KERNEL_INLINE Float Broadcast(float f) { return _mm_set1_ps(f); }
+    static KERNEL_INLINE Float Sqrt(Float v) { return _mm_sqrt_ps(v); }
+    static KERNEL_INLINE Float PositiveLanes(Float v) { return _mm_cmpgt_ps(v, _mm_setzero_ps()); }
+    static KERNEL_INLINE int MaskBits(Float mask) { return _mm_movemask_ps(mask); }
+    static KERNEL_INLINE Float Select(Float mask, Float a, Float b) { return _mm_blendv_ps(b, a, mask); }
+    static KERNEL_INLINE Float LaneMask(int active)
     {
         return _mm_castsi128_ps(_mm_cmpgt_epi32(_mm_set1_epi32(active), _mm_setr_epi32(0, 1, 2, 3)));
     }
 
-    static Float SquaredLength(Float x, Float y, Float z) { return (x * x + y * y) + z * z; }
-    static Float Cross(Float a, Float b, Float c, Float d) { return a * b - c * d; }
-    static Float MulAcc(Float acc, Float m, Float w) { return acc + m * w; }
+    static KERNEL_INLINE Float SquaredLength(Float x, Float y, Float z) { return (x * x + y * y) + z * z; }
+    static KERNEL_INLINE Float Cross(Float a, Float b, Float c, Float d) { return a * b - c * d; }
+    static KERNEL_INLINE Float MulAcc(Float acc, Float m, Float w) { return acc + m * w; }
 
     // (l0 + l1) + (l2 + l3).
-    static float SumLanes(Float v)
+    static KERNEL_INLINE float SumLanes(Float v)
     {
         const Float pairs = _mm_hadd_ps(v, v);
         return _mm_cvtss_f32(_mm_hadd_ps(pairs, pairs));
     }
+    static KERNEL_INLINE Float SumAcross(const Float* l) { return (l[0] + l[1]) + (l[2] + l[3]); }
 
     // (x0 y0 z0 x1) (y1 z1 x2 y2) (z2 x3 y3 z3) <-> x, y, z lanes: blends gather each
     // component into its own register, a shuffle puts the lanes in vector order.
-    static void LoadVectors(const float* p, Float& x, Float& y, Float& z)
+    static KERNEL_INLINE void LoadVectors(const float* p, Float& x, Float& y, Float& z)
     {
         const Float a = _mm_loadu_ps(p);
         const Float b = _mm_loadu_ps(p + 4);
@@ -53,7 +56,7 @@ struct Sse4
         z = _mm_shuffle_ps(z2103, z2103, _MM_SHUFFLE(3, 0, 1, 2));
     }
 
-    static void StoreVectors(float* p, Float x, Float y, Float z)
+    static KERNEL_INLINE void StoreVectors(float* p, Float x, Float y, Float z)
     {
         const Float x0321 = _mm_shuffle_ps(x, x, _MM_SHUFFLE(1, 2, 3, 0));
         const Float y1032 = _mm_shuffle_ps(y, y, _MM_SHUFFLE(2, 3, 0, 1));
@@ -63,33 +66,64 @@ struct Sse4
         _mm_storeu_ps(p + 8, _mm_blend_ps(_mm_blend_ps(z2103, x0321, 0x2), y1032, 0x4));
     }
 
-    static Triangles LoadTriangles(const uint32_t* entries) { return {entries}; }
+    static KERNEL_INLINE Triangles LoadTriangles(const uint32_t* entries) { return {entries}; }
+    // Reads nothing outside the positions named.
+    static KERNEL_INLINE bool NamesPositionZero(Triangles) { return false; }
 
-    // Element by element into the lanes; lanes beyond `active` read a zero position.
-    static void LoadPoints(const float* positions, Triangles t, int corner, int active, Float& x, Float& y, Float& z)
+    // (x, y, z, 0) of one position, reading its three floats only.
+    static KERNEL_INLINE Float LoadPoint(const float* p)
     {
-        static const float kZeroPoint[3] = {};
-        const float* p[kLanes];
-        for (int j = 0; j < kLanes; ++j)
-            p[j] = j < active ? positions + 3 * static_cast<uint64_t>(t.entries[3 * j + corner]) : kZeroPoint;
-        x = _mm_setr_ps(p[0][0], p[1][0], p[2][0], p[3][0]);
-        y = _mm_setr_ps(p[0][1], p[1][1], p[2][1], p[3][1]);
-        z = _mm_setr_ps(p[0][2], p[1][2], p[2][2], p[3][2]);
+        const Float xy = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+        return _mm_insert_ps(xy, _mm_load_ss(p + 2), 0x20);
     }
 
-    // Four floats of each lane's matrix at a time, transposed into element order.
-    static void LoadMatrixLanes(const float* matrices, const int32_t* indices, int active, Float* m)
+    // The position of each lane as (x, y, z, 0).
+    struct Points
     {
-        for (int quarter = 0; quarter < 4; ++quarter)
-        {
-            Float r[kLanes];
-            for (int j = 0; j < kLanes; ++j)
-                r[j] = j < active ? _mm_loadu_ps(matrices + 16 * static_cast<int64_t>(indices[j]) + 4 * quarter)
-                                  : _mm_setzero_ps();
-            _MM_TRANSPOSE4_PS(r[0], r[1], r[2], r[3]);
-            for (int j = 0; j < kLanes; ++j)
-                m[4 * quarter + j] = r[j];
-        }
+        Float lanes[kLanes];
+    };
+
+    template <bool kCareful>
+    static KERNEL_INLINE Points LoadPoints(const float* positions, Triangles t, int corner, int active)
+    {
+        Points p;
+        for (int j = 0; j < kLanes; ++j)
+            p.lanes[j] = j < active ? LoadPoint(positions + 3 * static_cast<uint64_t>(t.entries[3 * j + corner]))
+                                    : _mm_setzero_ps();
+        return p;
+    }
+
+    // The differences are taken on the packed positions, then transposed into x, y, z.
+    static KERNEL_INLINE void Edge(const Points& to, const Points& from, Float& x, Float& y, Float& z)
+    {
+        Float d[kLanes];
+        for (int j = 0; j < kLanes; ++j)
+            d[j] = to.lanes[j] - from.lanes[j];
+        _MM_TRANSPOSE4_PS(d[0], d[1], d[2], d[3]);
+        x = d[0];
+        y = d[1];
+        z = d[2];
+    }
+
+    // (x, y, z, z) of each lane.
+    using Point = __m128;
+    static KERNEL_INLINE void SplitFaces(Float nx, Float ny, Float nz, Point* n)
+    {
+        const Float xy01 = _mm_unpacklo_ps(nx, ny); // x0 y0 x1 y1
+        const Float xy23 = _mm_unpackhi_ps(nx, ny);
+        const Float zz01 = _mm_unpacklo_ps(nz, nz);
+        const Float zz23 = _mm_unpackhi_ps(nz, nz);
+        n[0] = _mm_movelh_ps(xy01, zz01);
+        n[1] = _mm_movehl_ps(zz01, xy01);
+        n[2] = _mm_movelh_ps(xy23, zz23);
+        n[3] = _mm_movehl_ps(zz23, xy23);
+    }
+    // x and y as one 8-byte pair, z on its own; the lanes beyond z are left alone.
+    static KERNEL_INLINE void AddPoint(float* target, Point n)
+    {
+        __m128i* xy = reinterpret_cast<__m128i*>(target);
+        _mm_storel_epi64(xy, _mm_castps_si128(_mm_add_ps(_mm_castsi128_ps(_mm_loadl_epi64(xy)), n)));
+        _mm_store_ss(target + 2, _mm_add_ss(_mm_load_ss(target + 2), _mm_movehl_ps(n, n)));
     }
 };
 

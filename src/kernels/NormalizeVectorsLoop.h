@@ -33,7 +33,7 @@ KERNEL_INLINE int NormalizeBlock(typename V::Float& x, typename V::Float& y, typ
 }
 
 template <class V>
-void NormalizeVectors(float* vectors, int32_t count)
+KERNEL_INLINE void NormalizeVectors(float* vectors, int32_t count)
 {
     constexpr int kLanes = V::kLanes;
     if (count <= 0)

@@ -3,25 +3,23 @@
 #include "Quorvane/QuorvaneInterface.h"
 #include "KTRegistryToolQU/RegistryInfo.h"
 
+#include "foundation/FileOperations.h"
+#include "foundation/FileSearch.h"
 #include "foundation/Guarded.h"
+#include "foundation/PathUtils.h"
 
-#include "win32/PathMapper.h"
+#include "win32/FileApi.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QObject>
 #include <QSettings>
 
+#include <string>
+
 namespace {
 
-const QString kConfigFileName = QStringLiteral("GoZ_Config.txt");
-
-QString Native(const QString& strPath)
-{
-    return win32::MapPathToQString(strPath.toStdWString());
-}
+const std::wstring kConfigFileName = L"GoZ_Config.txt";
 
 void ShowMessage(QV::CQuorvaneInterface* pMessageHost, const QString& strText)
 {
@@ -45,33 +43,51 @@ QByteArray HostPathLine()
     return "PATH = \"" + strFolder.toUtf8() + "\\Figmora.exe\"";
 }
 
-// Writes the configuration file with its "PATH" lines replaced; the other lines are
-// carried over byte for byte.
-bool WriteConfigFile(const QString& strSource, const QString& strTarget)
+bool IsFolder(const std::wstring& strPath)
 {
-    QFile kSource(strSource);
-    QFile kTarget(strTarget);
-    if (!kSource.open(QIODevice::ReadOnly | QIODevice::Text) ||
-        !kTarget.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    while (!kSource.atEnd())
-    {
-        QByteArray kLine = kSource.readLine();
-        if (kLine.endsWith('\n'))
-            kLine.chop(1);
-        const int nEquals = kLine.indexOf('=');
-        const bool bPath = (nEquals < 0 ? kLine : kLine.left(nEquals)).trimmed() == "PATH";
-        if (kTarget.write(bPath ? HostPathLine() : kLine) < 0 || kTarget.write("\n") < 0)
-            return false;
-    }
-    return kTarget.flush();
+    const DWORD dwAttributes = GetFileAttributesW(strPath.c_str());
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-KT::Result Deploy(const QString& strPluginFolder, const QString& strPixologicFolder, bool bForce,
+// The last write time of the file; invalid when it cannot be read.
+QDateTime LastModified(const std::wstring& strPath)
+{
+    WIN32_FILE_ATTRIBUTE_DATA kInfo{};
+    if (!GetFileAttributesExW(strPath.c_str(), GetFileExInfoStandard, &kInfo))
+        return QDateTime();
+    // FILETIME counts 100 ns steps since 1601; the Unix epoch is 11644473600 s later.
+    const uint64_t nTicks = (uint64_t(kInfo.ftLastWriteTime.dwHighDateTime) << 32) | kInfo.ftLastWriteTime.dwLowDateTime;
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(nTicks / 10000) - 11644473600000LL);
+}
+
+// Writes the configuration file with its "PATH" lines replaced; the other lines are
+// carried over byte for byte. Lines end with a line feed; a carriage return before it
+// is dropped, as a text-mode read does.
+bool WriteConfigFile(const std::wstring& strSource, const std::wstring& strTarget)
+{
+    std::string strText;
+    if (!KTOK(ReadFileToString(strSource, strText)))
+        return false;
+    QByteArray kOut;
+    for (size_t nStart = 0; nStart < strText.size();)
+    {
+        const size_t nBreak = strText.find('\n', nStart);
+        const size_t nEnd = nBreak == std::string::npos ? strText.size() : nBreak;
+        QByteArray kLine(strText.data() + nStart, static_cast<int>(nEnd - nStart));
+        if (nBreak != std::string::npos && kLine.endsWith('\r'))
+            kLine.chop(1);
+        nStart = nEnd + 1;
+        const int nEquals = kLine.indexOf('=');
+        const bool bPath = (nEquals < 0 ? kLine : kLine.left(nEquals)).trimmed() == "PATH";
+        kOut += (bPath ? HostPathLine() : kLine) + '\n';
+    }
+    return KTOK(WriteBufferToFile(strTarget, kOut.constData(), static_cast<size_t>(kOut.size())));
+}
+
+KT::Result Deploy(const std::wstring& strPluginFolder, const std::wstring& strPixologicFolder, bool bForce,
                   QV::CQuorvaneInterface* pMessageHost)
 {
-    if (!QFileInfo::exists(Native(strPixologicFolder)) ||
-        !QFileInfo::exists(Native(strPixologicFolder + QStringLiteral("GoZBrush/GoZBrushFromApp.exe"))))
+    if (!IsPathExist(strPixologicFolder) || !IsPathExist(strPixologicFolder + L"GoZBrush/GoZBrushFromApp.exe"))
     {
         if (pMessageHost == nullptr)
             return KTS_OK;
@@ -79,9 +95,9 @@ KT::Result Deploy(const QString& strPluginFolder, const QString& strPixologicFol
         return KTE_FAIL;
     }
 
-    const QString strTargetFolder = strPixologicFolder + QStringLiteral("GoZApps/Figmora/");
-    const QString strSourceFolder = strPluginFolder + QStringLiteral("Figmora/");
-    if (!QFileInfo(Native(strTargetFolder)).isDir() && !QDir().mkpath(Native(strTargetFolder)))
+    const std::wstring strTargetFolder = strPixologicFolder + L"GoZApps/Figmora/";
+    const std::wstring strSourceFolder = strPluginFolder + L"Figmora/";
+    if (!IsFolder(strTargetFolder) && (!KTOK(CreateFolderPath(strTargetFolder)) || !IsFolder(strTargetFolder)))
     {
         ShowMessage(pMessageHost, QObject::tr("[QVGoZBursh] Fail to create dir"));
         return KTE_FAIL;
@@ -89,29 +105,20 @@ KT::Result Deploy(const QString& strPluginFolder, const QString& strPixologicFol
 
     if (!bForce)
     {
-        const QFileInfo kMarker(Native(strTargetFolder + QStringLiteral("GoZBrushToFG.exe")));
-        bForce = kMarker.exists() && kMarker.lastModified() < ForceDate();
+        const QDateTime kMarkerTime = LastModified(strTargetFolder + L"GoZBrushToFG.exe");
+        bForce = kMarkerTime.isValid() && kMarkerTime < ForceDate();
     }
 
-    const QStringList kNames = QDir(Native(strSourceFolder)).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
-    for (const QString& strName : kNames)
+    KT::CArrayList<std::wstring> kSources;
+    KT_RETURN_IF_FAILED(CollectFiles(strSourceFolder, false, kSources, nullptr));
+    for (const std::wstring& strSource : kSources)
     {
-        const QString strSource = Native(strSourceFolder + strName);
-        const QString strTarget = Native(strTargetFolder + strName);
-        const bool bTargetExists = QFileInfo::exists(strTarget);
-        if (bTargetExists && !bForce)
+        const std::wstring strName = GetFileName(strSource);
+        const std::wstring strTarget = strTargetFolder + strName;
+        if (IsPathExist(strTarget) && !bForce)
             continue;
-        bool bDone = false;
-        if (strName != kConfigFileName)
-        {
-            if (bTargetExists)
-                QFile::remove(strTarget);
-            bDone = QFile::copy(strSource, strTarget);
-        }
-        else
-        {
-            bDone = WriteConfigFile(strSource, strTarget);
-        }
+        const bool bDone = strName != kConfigFileName ? KTOK(CopyFile(strSource, strTarget, true))
+                                                      : WriteConfigFile(strSource, strTarget);
         if (!bDone)
         {
             ShowMessage(pMessageHost, QObject::tr("[QVGoZBursh] Fail to copy necessary files"));
@@ -131,7 +138,7 @@ KT::Result DeployFirstTime(const QString& strPluginFolder, const QString& strPix
     kSettings.endGroup();
     if (bDeployedBefore)
         return KTS_OK;
-    return Deploy(strPluginFolder, strPixologicFolder, true, nullptr);
+    return Deploy(strPluginFolder.toStdWString(), strPixologicFolder.toStdWString(), true, nullptr);
 }
 
 } // namespace
@@ -139,7 +146,9 @@ KT::Result DeployFirstTime(const QString& strPluginFolder, const QString& strPix
 KT::Result DeployGoZApplicationFiles(const QString& strPluginFolder, const QString& strPixologicFolder, bool bForce,
                                      QV::CQuorvaneInterface* pMessageHost)
 {
-    return KT::Guarded([&] { return Deploy(strPluginFolder, strPixologicFolder, bForce, pMessageHost); });
+    return KT::Guarded([&] {
+        return Deploy(strPluginFolder.toStdWString(), strPixologicFolder.toStdWString(), bForce, pMessageHost);
+    });
 }
 
 KT::Result DeployGoZApplicationFilesFirstTime(const QString& strPluginFolder, const QString& strPixologicFolder)

@@ -74,14 +74,17 @@ KT::Result PrepareVersionDialog(const QString& strPluginFolder, const QString& s
 }
 
 KT::Result InstallSteps(const QString& strPluginFolder, const QString& strHostArgument, QV::CQuorvaneInterface* pApp,
-                        QV::CGoZZBrushVersionDlg*& pVersionDlg, std::pair<std::wstring, std::wstring>& kChosen)
+                        QV::CGoZZBrushVersionDlg*& pVersionDlg, std::pair<std::wstring, std::wstring>& kChosen,
+                        std::wstring& strFailedFile)
 {
     const std::wstring strPackage = strPluginFolder.toStdWString() + L"ZBScript\\";
     const std::wstring strVersionFile = strPackage + L"FGGoZData\\version.json";
     const std::wstring strScriptFile = strPackage + L"FGGoZ.zsc";
     const std::wstring strDataFolder = strPackage + L"FGGoZData\\";
-    if (!IsPathExist(strVersionFile))
+    if (!IsPathExist(strVersionFile)) {
+        strFailedFile = strVersionFile;
         return KTE_FAIL;
+    }
 
     KT::CArrayList<std::wstring> kLocations, kVersions;
     if (!KTOK(EnumerateZBrushInstallations(kLocations, kVersions)))
@@ -90,9 +93,15 @@ KT::Result InstallSteps(const QString& strPluginFolder, const QString& strHostAr
         return KTS_ABORTED;
 
     GoZVersionInfo kPackage;
-    KT_RETURN_IF_FAILED(ReadGoZVersionJson(strVersionFile, kPackage));
+    KT::Result r = ReadGoZVersionJson(strVersionFile, kPackage);
+    if (!KTOK(r)) {
+        strFailedFile = strVersionFile;
+        return r;
+    }
     KT::CArrayList<std::wstring> kTargets;
-    KT_RETURN_IF_FAILED(FilterSupportedZBrushInstallations(strVersionFile, kLocations, kVersions, kPackage, kTargets));
+    r = FilterSupportedZBrushInstallations(strVersionFile, kLocations, kVersions, kPackage, kTargets, &strFailedFile);
+    if (!KTOK(r))
+        return r;
     if (kTargets.IsEmpty())
         return KTS_OK;
 
@@ -103,7 +112,7 @@ KT::Result InstallSteps(const QString& strPluginFolder, const QString& strHostAr
         !WaitForZBrushClosed(pApp))
         return KTS_FALSE;
 
-    KT_RETURN_IF_FAILED(CopyGoZPackageFiles(strScriptFile, strDataFolder, kTargets));
+    KT_RETURN_IF_FAILED(CopyGoZPackageFiles(strScriptFile, strDataFolder, kTargets, &strFailedFile));
 
     KT_RETURN_IF_FAILED(PrepareVersionDialog(strPluginFolder, strHostArgument, pApp, pVersionDlg));
     pVersionDlg->SetVersionList(kVersions);
@@ -125,7 +134,7 @@ KT::Result InstallSteps(const QString& strPluginFolder, const QString& strHostAr
 
 KT::Result FilterTargets(const std::wstring& strPackageVersionFile, const KT::CArrayList<std::wstring>& kLocations,
                          const KT::CArrayList<std::wstring>& kVersions, const GoZVersionInfo& kPackage,
-                         KT::CArrayList<std::wstring>& kTargets)
+                         KT::CArrayList<std::wstring>& kTargets, std::wstring& strFailedFile)
 {
     const std::wstring strInstalledVersionFile =
         GetFileName(GetFolderPart(strPackageVersionFile)) + L"\\" + GetFileName(strPackageVersionFile);
@@ -143,7 +152,11 @@ KT::Result FilterTargets(const std::wstring& strPackageVersionFile, const KT::CA
         else
         {
             GoZVersionInfo kInstalled;
-            KT_RETURN_IF_FAILED(ReadGoZVersionJson(strInstalled, kInstalled));
+            const KT::Result r = ReadGoZVersionJson(strInstalled, kInstalled);
+            if (!KTOK(r)) {
+                strFailedFile = strInstalled;
+                return r;
+            }
             bTarget = IsNewerGoZPackage(kPackage, kInstalled);
         }
         if (bTarget)
@@ -155,10 +168,12 @@ KT::Result FilterTargets(const std::wstring& strPackageVersionFile, const KT::CA
 }
 
 KT::Result CopyPackage(const std::wstring& strScriptFile, const std::wstring& strDataFolder,
-                       const KT::CArrayList<std::wstring>& kTargets)
+                       const KT::CArrayList<std::wstring>& kTargets, std::wstring& strFailedFile)
 {
-    if (!IsPathExist(strScriptFile))
+    if (!IsPathExist(strScriptFile)) {
+        strFailedFile = strScriptFile;
         return KTE_FAIL;
+    }
     const std::wstring strScriptName = GetFileName(strScriptFile);
     const std::wstring strDataName = GetFileName(RemoveTrailingSlash(strDataFolder));
     for (const std::wstring& strTarget : kTargets)
@@ -170,12 +185,20 @@ KT::Result CopyPackage(const std::wstring& strScriptFile, const std::wstring& st
         KT::Result r = KTS_OK;
         if (IsPathExist(strInstalledData))
             r = RemoveFolder(strInstalledData, true);
-        if (KTOK(r))
-            r = CopyFile(strScriptFile, strInstalledScript, true);
-        if (KTOK(r))
-            r = CopyFolder(strDataFolder, strTarget, false);
-        if (!KTOK(r))
+        if (!KTOK(r)) {
+            strFailedFile = strInstalledData;
             return r;
+        }
+        r = CopyFile(strScriptFile, strInstalledScript, true);
+        if (!KTOK(r)) {
+            strFailedFile = strInstalledScript;
+            return r;
+        }
+        r = CopyFolder(strDataFolder, strTarget, false);
+        if (!KTOK(r)) {
+            strFailedFile = strInstalledData;
+            return r;
+        }
     }
     return KTS_OK;
 }
@@ -185,17 +208,27 @@ KT::Result CopyPackage(const std::wstring& strScriptFile, const std::wstring& st
 KT::Result FilterSupportedZBrushInstallations(const std::wstring& strPackageVersionFile,
                                               const KT::CArrayList<std::wstring>& kLocations,
                                               const KT::CArrayList<std::wstring>& kVersions,
-                                              const GoZVersionInfo& kPackage, KT::CArrayList<std::wstring>& kTargets)
+                                              const GoZVersionInfo& kPackage, KT::CArrayList<std::wstring>& kTargets,
+                                              std::wstring* pFailedFile)
 {
     assert(kLocations.GetCount() == kVersions.GetCount());
     (void)kTargets.RemoveAll();
-    return KT::Guarded([&] { return FilterTargets(strPackageVersionFile, kLocations, kVersions, kPackage, kTargets); });
+    std::wstring strFailedFile;
+    const KT::Result r = KT::Guarded(
+        [&] { return FilterTargets(strPackageVersionFile, kLocations, kVersions, kPackage, kTargets, strFailedFile); });
+    if (pFailedFile)
+        *pFailedFile = strFailedFile;
+    return r;
 }
 
 KT::Result CopyGoZPackageFiles(const std::wstring& strScriptFile, const std::wstring& strDataFolder,
-                               const KT::CArrayList<std::wstring>& kTargets)
+                               const KT::CArrayList<std::wstring>& kTargets, std::wstring* pFailedFile)
 {
-    return KT::Guarded([&] { return CopyPackage(strScriptFile, strDataFolder, kTargets); });
+    std::wstring strFailedFile;
+    const KT::Result r = KT::Guarded([&] { return CopyPackage(strScriptFile, strDataFolder, kTargets, strFailedFile); });
+    if (pFailedFile)
+        *pFailedFile = strFailedFile;
+    return r;
 }
 
 bool IsProcessRunning(const std::wstring& strProgram)
@@ -204,8 +237,14 @@ bool IsProcessRunning(const std::wstring& strProgram)
 }
 
 KT::Result InstallGoZPackage(const QString& strPluginFolder, const QString& strHostArgument, QV::CQuorvaneInterface* pApp,
-                             QV::CGoZZBrushVersionDlg*& pVersionDlg, std::pair<std::wstring, std::wstring>& kChosen)
+                             QV::CGoZZBrushVersionDlg*& pVersionDlg, std::pair<std::wstring, std::wstring>& kChosen,
+                             std::wstring* pFailedFile)
 {
     assert(pApp != nullptr);
-    return KT::Guarded([&] { return InstallSteps(strPluginFolder, strHostArgument, pApp, pVersionDlg, kChosen); });
+    std::wstring strFailedFile;
+    const KT::Result r = KT::Guarded(
+        [&] { return InstallSteps(strPluginFolder, strHostArgument, pApp, pVersionDlg, kChosen, strFailedFile); });
+    if (pFailedFile)
+        *pFailedFile = strFailedFile;
+    return r;
 }

@@ -30,19 +30,22 @@ class CQuorvaneInterface;
 // strPackageVersionFile) while P and location + "\ZBrush.exe" exist, or when the
 // installed copy is older than the package (IsNewerGoZPackage). kTargets is emptied
 // first. KTS_OK; the code of ReadGoZVersionJson when an installed version file cannot
-// be read (nothing is installed then); KTE_OUTOFMEMORY.
+// be read (nothing is installed then; *pFailedFile, when given, names it, and is
+// emptied otherwise); KTE_OUTOFMEMORY.
 KT::Result FilterSupportedZBrushInstallations(const std::wstring& strPackageVersionFile,
                                               const KT::CArrayList<std::wstring>& kLocations,
                                               const KT::CArrayList<std::wstring>& kVersions,
-                                              const GoZVersionInfo& kPackage, KT::CArrayList<std::wstring>& kTargets);
+                                              const GoZVersionInfo& kPackage, KT::CArrayList<std::wstring>& kTargets,
+                                              std::wstring* pFailedFile = nullptr);
 
 // Replaces the package in every target folder T: deletes T's copy of the script file
 // and removes T's copy of the data folder with everything in it, then copies the
 // script file and the data folder into T. KTS_OK (also for no targets); KTE_FAIL
 // when the script file is missing; the first removal or copy failure, targets done
-// before it staying updated.
+// before it staying updated. On a failure *pFailedFile (when given) names the file or
+// folder that failed (the script file when it is missing), else it is emptied.
 KT::Result CopyGoZPackageFiles(const std::wstring& strScriptFile, const std::wstring& strDataFolder,
-                               const KT::CArrayList<std::wstring>& kTargets);
+                               const KT::CArrayList<std::wstring>& kTargets, std::wstring* pFailedFile = nullptr);
 
 // True when a process runs whose program file name equals strProgram without regard
 // to letter case.
@@ -63,5 +66,11 @@ bool IsProcessRunning(const std::wstring& strProgram);
 // missing, or no GoZ-configured ZBrush is registered. KTE_INVALIDDATA: the dialog
 // could not be created or its form did not load (it is not shown; the package stays
 // installed). Any other failure: the code of the reading or copying step.
+// *pFailedFile (when given) names the package file that could not be read or
+// installed (the package version file when it is missing or unreadable, an installed
+// version file that cannot be read, else the first file or folder whose copy into a
+// ZBrush failed); empty otherwise, so that
+// KTE_FAIL with an empty name means that no GoZ-configured ZBrush was found.
 KT::Result InstallGoZPackage(const QString& strPluginFolder, const QString& strHostArgument, QV::CQuorvaneInterface* pApp,
-                             QV::CGoZZBrushVersionDlg*& pVersionDlg, std::pair<std::wstring, std::wstring>& kChosen);
+                             QV::CGoZZBrushVersionDlg*& pVersionDlg, std::pair<std::wstring, std::wstring>& kChosen,
+                             std::wstring* pFailedFile = nullptr);

@@ -1,12 +1,9 @@
 #include "plugin/GoZVersionInfo.h"
 
+#include "foundation/FileOperations.h"
 #include "foundation/Guarded.h"
 #include "foundation/KTJson.h"
 #include "foundation/StringUtils.h"
-
-#include "win32/PathMapper.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <climits>
@@ -50,11 +47,12 @@ KT::Result ReadGoZVersionJson(const std::wstring& strPath, GoZVersionInfo& kInfo
 {
     kInfo = GoZVersionInfo();
     return KT::Guarded([&] {
-        QFile kFile(win32::MapPathToQString(strPath));
-        if (!kFile.open(QIODevice::ReadOnly | QIODevice::Text))
+        std::string strText;
+        const KT::Result rRead = ReadFileToString(strPath, strText);
+        if (rRead == KTE_OUTOFMEMORY)
+            return rRead;
+        if (!KTOK(rRead))
             return KTE_FAIL;
-        const std::string strText = kFile.readAll().toStdString();
-        kFile.close();
 
         KT::CKTJson kDocument;
         if (kDocument.ParseString(strText) == KTE_OUTOFMEMORY)

@@ -1,13 +1,13 @@
 #include "ZBrushDiscovery.h"
 
 #include "ZBrushInstallation.h"
+#include "foundation/FileOperations.h"
 #include "foundation/Guarded.h"
 #include "foundation/StringUtils.h"
 
-#include "win32/PathMapper.h"
 #include "win32/Registry.h"
 
-#include <QFile>
+#include <QObject>
 #include <QString>
 
 #include <algorithm>
@@ -133,12 +133,15 @@ KT::Result FindBestZBrush(std::wstring& strLocation, std::wstring& strTag,
 // The folder GoZ's configuration names for ZBrush (see ReadGoZConfigZBrushFolder).
 std::wstring ConfiguredZBrushFolder()
 {
-    QFile kFile(win32::MapPathToQString(kGoZConfigPath));
-    if (!kFile.open(QIODevice::ReadOnly | QIODevice::Text))
+    std::string strText;
+    if (!KTOK(ReadFileToString(kGoZConfigPath, strText)))
         return std::wstring();
-    while (!kFile.atEnd())
+    for (size_t nStart = 0; nStart < strText.size();)
     {
-        const QString strLine = QString::fromUtf8(kFile.readLine());
+        const size_t nBreak = strText.find('\n', nStart);
+        const size_t nEnd = nBreak == std::string::npos ? strText.size() : nBreak + 1;
+        const QString strLine = QString::fromUtf8(strText.data() + nStart, static_cast<int>(nEnd - nStart));
+        nStart = nEnd;
         const int nExe = strLine.indexOf(QStringLiteral("ZBrush.exe"));
         if (nExe < 0)
             continue;
@@ -232,4 +235,10 @@ KT::Result GetNewestZBrush(std::wstring& strLocation, std::wstring& strTag)
 {
     return KT::Guarded(
         [&] { return FindBestZBrush(strLocation, strTag, [](const std::wstring&) { return true; }); });
+}
+
+QString NoZBrushMessage()
+{
+    return QObject::tr("[QVGOZBursh] GoZ could not find a ZBrush to use. Install ZBrush 2021 or later and start GoZ "
+                       "from ZBrush once, then try again.");
 }

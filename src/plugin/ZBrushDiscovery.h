@@ -8,6 +8,8 @@
 #include "foundation/Containers.h"
 #include "foundation/Result.h"
 
+#include <QString>
+
 #include <string>
 
 // The year digits of a raw ZBrush version text, or empty: the text is cut at its first
@@ -50,3 +52,7 @@ KT::Result GetGoZConfiguredZBrush(std::wstring& strLocation, std::wstring& strTa
 // "SOFTWARE\Maxon" before "SOFTWARE\Pixologic". Outputs as for GetGoZConfiguredZBrush;
 // KTS_OK when found, KTE_FAIL with an empty location and the tag "0" otherwise.
 KT::Result GetNewestZBrush(std::wstring& strLocation, std::wstring& strTag);
+
+// The message for the user when no ZBrush can be used for GoZ (none configured for
+// GoZ, none found), translated.
+QString NoZBrushMessage();

@@ -1,5 +1,7 @@
 #include "ExportDialogJob.h"
 
+#include "DialogPictures.h"
+
 #include "host/HostDataFiles.h"
 #include "host/SceneDescription.h"
 #include "host/StandinHost.h"
@@ -59,35 +61,45 @@ void PrintRows(QDialog& kDialog, QTextStream& kOut)
 } // namespace
 
 bool RunExportDialogJob(CStandinHost& kHost, const QString& strScenePath, const std::function<void()>& fnTrigger,
-                        QTextStream& kOut)
+                        CDialogPictures& kPictures, QTextStream& kOut)
 {
-    kOut << "Export dialog on the sample scene " << QFileInfo(strScenePath).fileName() << ":\n";
-    const KT::Result r = LoadSceneFile(strScenePath, kHost.GetScene());
-    if (!KTOK(r)) {
-        kOut << "  the scene does not load: 0x" << QString::number(static_cast<uint32_t>(r.code), 16) << "\n";
-        return false;
-    }
-    // The host's data files the return side reads (the offered texture sizes).
-    if (!WriteHostDataFiles(kHost.GetScene().m_strHostDataFolder)) {
-        kOut << "  the host data files cannot be written\n";
-        return false;
-    }
-    for (CHostObject* pObject : kHost.GetScene().m_kSelection) {
-        if (static_cast<int32_t>(pObject->m_eNodeType) == 3)
-            AddTexturedQuad(*pObject, nullptr, 16);
+    if (strScenePath.isEmpty()) {
+        kOut << "Export dialog on the same scene again:\n";
+    } else {
+        kOut << "Export dialog on the sample scene " << QFileInfo(strScenePath).fileName() << ":\n";
+        std::string strError;
+        const KT::Result r = LoadSceneFile(strScenePath, kHost.GetScene(), &strError);
+        if (!KTOK(r)) {
+            kOut << "  the scene does not load: 0x" << QString::number(static_cast<uint32_t>(r.code), 16);
+            if (!strError.empty())
+                kOut << " (" << QString::fromStdString(strError) << ")";
+            kOut << "\n";
+            return false;
+        }
+        // The host's data files the return side reads (the offered texture sizes).
+        if (!WriteHostDataFiles(kHost.GetScene().m_strHostDataFolder)) {
+            kOut << "  the host data files cannot be written\n";
+            return false;
+        }
+        for (CHostObject* pObject : kHost.GetScene().m_kSelection) {
+            if (static_cast<int32_t>(pObject->m_eNodeType) == 3)
+                AddTexturedQuad(*pObject, nullptr, 16);
+        }
     }
     kHost.Select(kHost.GetScene().m_kSelection);
     kHost.GetLog().Clear();
-    kHost.GetModalDriver().m_fnOnShown = [&kOut](QDialog& kDialog) {
+    kHost.GetModalDriver().m_fnOnShown = [&kOut, &kPictures](QDialog& kDialog) {
         kOut << "  modal dialog " << kDialog.metaObject()->className();
         if (QPushButton* pOk = kDialog.findChild<QPushButton*>("qtOKPushButton")) {
             QComboBox* pVersions = kDialog.findChild<QComboBox*>();
             kOut << ": ZBrush " << (pVersions ? pVersions->currentText() : QString()) << " picked\n";
+            kPictures.Save(kDialog, kOut);
             pOk->click();
             return;
         }
         kOut << ":\n";
         PrintRows(kDialog, kOut);
+        kPictures.Save(kDialog, kOut);
         if (QPushButton* pGoZ = kDialog.findChild<QPushButton*>("qtGoZButton")) {
             kOut << "    pressing GoZ\n";
             pGoZ->click();

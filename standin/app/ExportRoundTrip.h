@@ -20,6 +20,8 @@ public:
     bool IsListening() const { return m_bListening; }
     // True once the host emitted GoZ-data-updated, waiting up to nMilliseconds.
     bool Wait(int nMilliseconds);
+    // Waits for the next return from now on.
+    void Reset() { m_bReturned = false; }
 
 private:
     QEventLoop m_kLoop;

@@ -56,13 +56,13 @@ bool PrintImportResult(CStandinHost& kHost, const CImportExpectation& kExpected,
         const KT::CVector3<float> d(b.x - a.x, b.y - a.y, b.z - a.z);
         const float fAlong = d.x * n.x + d.y * n.y + d.z * n.z;
         const float fAcross = std::sqrt(std::max(0.0f, d.x * d.x + d.y * d.y + d.z * d.z - fAlong * fAlong));
-        kOut << "    " << QString::fromStdWString(strName) << ": first vertex moved " << fAlong
-             << " along its normal, " << fAcross << " across\n";
+        kOut << "    " << QString::fromStdWString(strName) << ": first vertex moved " << fAlong << " along its normal, "
+             << fAcross << " across\n";
         bHolds = bHolds && std::fabs(fAlong - kSculptDistance) < 1e-5f && fAcross < 1e-5f;
         bool bReturnedImage = false;
         for (const CRefPtr<CHostMaterial>& pMaterial : pObject->m_kMaterials) {
-            for (const auto& [pszChannel, pImage] :
-                 {std::make_pair("diffuse", pMaterial->m_pDiffuse.Get()), std::make_pair("normal", pMaterial->m_pNormal.Get())}) {
+            for (const auto& [pszChannel, pImage] : {std::make_pair("diffuse", pMaterial->m_pDiffuse.Get()),
+                                                     std::make_pair("normal", pMaterial->m_pNormal.Get())}) {
                 if (!pImage || !pImage->m_strName.startsWith(strReturn, Qt::CaseInsensitive))
                     continue;
                 kOut << "      " << QString::fromStdWString(pMaterial->m_strName) << " " << pszChannel << " <- "

@@ -8,7 +8,9 @@
 // that GoZ data came back, then prints the exchange folder and the programs started.
 
 #include "ExportDialogJob.h"
+#include "DialogPictures.h"
 #include "ExportRoundTrip.h"
+#include "ImportDialogJob.h"
 
 #include "host/PluginLibrary.h"
 #include "host/StandinHost.h"
@@ -161,12 +163,38 @@ int Run(const QString& strPluginFolder, const QString& strScenePath)
             kSelected << QString::fromStdWString(pObject->m_strName);
         Out() << "      the plug-in selected: " << kSelected.join(", ") << "\n";
     });
+    standin::CDialogPictures kPictures;
+    Out() << "Dialog pictures: " << kPictures.GetFolder() << "\n";
     standin::CGoZReturnWait kReturn(kHost, kMachine);
-    const bool bShown = standin::RunExportDialogJob(kHost, strScenePath, [&] { kActions.pGoZ->trigger(); }, Out());
+    standin::CImportDialogJob kImportJob(kHost, kPictures, Out());
+    const bool bShown =
+        standin::RunExportDialogJob(kHost, strScenePath, [&] { kActions.pGoZ->trigger(); }, kPictures, Out());
+    kImportJob.Mark();
     const bool bReturned = bShown && kReturn.Wait(20000);
     Out() << "  GoZ data came back: " << (bReturned ? "yes" : "no") << "\n";
     standin::PrintExportResult(kMachine, Out());
-    return bReturned ? 0 : 1;
+    // The way back: the return dialog the return opened, and the messages shown.
+    const auto WayBack = [&] {
+        Out() << "The way back:\n";
+        const bool bImportShown = kImportJob.WaitForDialog(5000);
+        if (!bImportShown)
+            Out() << "  no return dialog was shown\n";
+        kImportJob.PrintMessages();
+        return bImportShown;
+    };
+    if (!bReturned || !WayBack())
+        return 1;
+
+    // A second round trip right after the first: ZBrush ended its GoZ run, so the
+    // exchange is free again.
+    kReturn.Reset();
+    const bool bShownAgain =
+        standin::RunExportDialogJob(kHost, QString(), [&] { kActions.pGoZ->trigger(); }, kPictures, Out());
+    kImportJob.Mark();
+    const bool bReturnedAgain = bShownAgain && kReturn.Wait(20000);
+    Out() << "  GoZ data came back again: " << (bReturnedAgain ? "yes" : "no") << "\n";
+    standin::PrintExportResult(kMachine, Out());
+    return bReturnedAgain && WayBack() ? 0 : 1;
 }
 
 } // namespace

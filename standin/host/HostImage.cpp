@@ -12,8 +12,7 @@ namespace standin {
 
 CHostImage::CHostImage(QString strName, QImage kImage, CHostCallLog* pLog)
     : m_strName(std::move(strName)), m_kImage(std::move(kImage)), m_pLog(pLog)
-{
-}
+{}
 
 CHostImage::~CHostImage() = default;
 
@@ -84,7 +83,8 @@ KT::Result CHostImage::ComposeMasked(IGozImage* pPart, IGozImage* pBase, IGozIma
     if (!pHostPart || !pHostBase || !pHostMask)
         return KTE_INVALIDARG;
     const QSize kSize = m_kImage.size();
-    if (pHostPart->m_kImage.size() != kSize || pHostBase->m_kImage.size() != kSize || pHostMask->m_kImage.size() != kSize)
+    if (pHostPart->m_kImage.size() != kSize || pHostBase->m_kImage.size() != kSize ||
+        pHostMask->m_kImage.size() != kSize)
         return KTE_INVALIDARG;
     CHostWriteClock kClock;
     const QImage kPart = pHostPart->m_kImage.convertToFormat(QImage::Format_ARGB32);
@@ -96,8 +96,9 @@ KT::Result CHostImage::ComposeMasked(IGozImage* pPart, IGozImage* pBase, IGozIma
             const int m = qGray(kMask.pixel(x, y));
             const QRgb p = kPart.pixel(x, y), b = kBase.pixel(x, y);
             const auto Mix = [m](int nPart, int nBase) { return (nPart * m + nBase * (255 - m) + 127) / 255; };
-            kResult.setPixel(x, y, qRgba(Mix(qRed(p), qRed(b)), Mix(qGreen(p), qGreen(b)), Mix(qBlue(p), qBlue(b)),
-                                         Mix(qAlpha(p), qAlpha(b))));
+            kResult.setPixel(x, y,
+                             qRgba(Mix(qRed(p), qRed(b)), Mix(qGreen(p), qGreen(b)), Mix(qBlue(p), qBlue(b)),
+                                   Mix(qAlpha(p), qAlpha(b))));
         }
     }
     m_kImage = kResult;

@@ -18,6 +18,8 @@ struct CHostImportFacts
     // IsAvatarEditable and GetMotionInfo of a character.
     bool m_bAvatarEditable = true;
     bool m_bHasMotion = false;
+    // Character()->CanAutoRig of a character.
+    bool m_bCanAutoRig = true;
     // UI()->Conform()->GetMeshDataAccess hands out no accessor; its QueryCount answer.
     bool m_bNoMeshDataAccess = false;
     KT::Result m_rQueryCount = KTS_OK;

@@ -1,5 +1,7 @@
 #include "host/ModalDialogDriver.h"
 
+#include "host/DialogLoop.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -25,10 +27,14 @@ bool CModalDialogDriver::eventFilter(QObject* pWatched, QEvent* pEvent)
     auto* pDialog = qobject_cast<QDialog*>(pWatched);
     if (!pDialog || !pDialog->isModal())
         return false;
-    m_kLog.Record("exec", {pDialog->metaObject()->className()});
     QPointer<QDialog> pGuard(pDialog);
-    QTimer::singleShot(0, pDialog, [this, pGuard] {
-        if (pGuard && m_fnOnShown)
+    const int nLevel = QThread::currentThread()->loopLevel();
+    QTimer::singleShot(0, pDialog, [this, pGuard, nLevel] {
+        // Dialogs only shown modal are the shown-dialog driver's.
+        if (!pGuard || !RunsItsOwnLoop(nLevel))
+            return;
+        m_kLog.Record("exec", {pGuard->metaObject()->className()});
+        if (m_fnOnShown)
             m_fnOnShown(*pGuard);
         if (pGuard && pGuard->isVisible())
             pGuard->reject();

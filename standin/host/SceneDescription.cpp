@@ -4,8 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -37,10 +40,69 @@ const Json& Member(const Json& kObject, const char* pszKey)
     return it == kObject.end() ? s_kNone : *it;
 }
 
+// A number of the description converted to T; throws, naming the member, for a value
+// that is no number or lies beyond T (a fraction is refused for an integer type).
+template <class T>
+T ToNumber(const Json& kValue, const std::string& strMember)
+{
+    if (!kValue.is_number())
+        throw std::invalid_argument(strMember + ": not a number");
+    if constexpr (std::is_floating_point_v<T>) {
+        const double dValue = kValue.get<double>();
+        if (!(std::fabs(dValue) <= double(std::numeric_limits<T>::max())))
+            throw std::invalid_argument(strMember + ": number out of range");
+        return static_cast<T>(dValue);
+    } else {
+        if (kValue.is_number_unsigned()) {
+            const uint64_t nValue = kValue.get<uint64_t>();
+            if (nValue > uint64_t(std::numeric_limits<T>::max()))
+                throw std::invalid_argument(strMember + ": number out of range");
+            return static_cast<T>(nValue);
+        }
+        if (kValue.is_number_integer()) {
+            const int64_t nValue = kValue.get<int64_t>();
+            if (nValue < int64_t(std::numeric_limits<T>::min()) ||
+                (nValue > 0 && uint64_t(nValue) > uint64_t(std::numeric_limits<T>::max())))
+                throw std::invalid_argument(strMember + ": number out of range");
+            return static_cast<T>(nValue);
+        }
+        const double dValue = kValue.get<double>();
+        // The bounds as doubles: min is exact, max + 1 is a power of two and exact too.
+        const double dMin = double(std::numeric_limits<T>::min());
+        const double dEnd = 2.0 * double(std::numeric_limits<T>::max() / 2 + 1);
+        if (!(dValue >= dMin && dValue < dEnd) || std::trunc(dValue) != dValue)
+            throw std::invalid_argument(strMember + ": number out of range");
+        return static_cast<T>(dValue);
+    }
+}
+
+// The member as a number of type T, tDefault when the object has no such member.
+template <class T>
+T NumberMember(const Json& kObject, const char* pszKey, T tDefault)
+{
+    const Json& kValue = Member(kObject, pszKey);
+    return kValue.is_null() ? tDefault : ToNumber<T>(kValue, pszKey);
+}
+
+// A decimal member name read as an int; throws naming the member otherwise.
+int IntKey(const std::string& strKey, const char* pszMember)
+{
+    size_t nUsed = 0;
+    int nValue = 0;
+    try {
+        nValue = std::stoi(strKey, &nUsed);
+    } catch (const std::logic_error&) {
+        throw std::invalid_argument(std::string(pszMember) + ": bad key " + strKey);
+    }
+    if (nUsed != strKey.size())
+        throw std::invalid_argument(std::string(pszMember) + ": bad key " + strKey);
+    return nValue;
+}
+
 void ReadFailures(const Json& kDescription, CHostExportFacts& kFacts)
 {
     for (const auto& kFailure : Member(kDescription, "failures").items())
-        kFacts.m_kFailures[kFailure.key()] = KT::Result{kFailure.value().get<int32_t>()};
+        kFacts.m_kFailures[kFailure.key()] = KT::Result{ToNumber<int32_t>(kFailure.value(), "failures")};
 }
 
 // An object created from its description, with the description kept for the second
@@ -54,15 +116,17 @@ struct CPending
 void CreateObjects(const Json& kList, CHostScene& kScene, CHostObject* pParent, std::vector<CPending>& kPending)
 {
     for (const Json& kDescription : kList) {
-        CHostObject* pObject = kScene.CreateObject(Wide(kDescription.at("name")), kDescription.value("objectType", 0),
-                                                   QV::ENodeType(kDescription.value("nodeType", 0)), pParent);
+        CHostObject* pObject = kScene.CreateObject(Wide(kDescription.at("name")),
+                                                   NumberMember<int32_t>(kDescription, "objectType", 0),
+                                                   QV::ENodeType(NumberMember<int32_t>(kDescription, "nodeType", 0)),
+                                                   pParent);
         CHostExportFacts& kFacts = pObject->m_kExport;
         if (kDescription.contains("generation"))
             pObject->m_strGeneration = Wide(kDescription["generation"]);
         if (kDescription.contains("baseModel"))
             kFacts.m_kBaseModelNames = WideList(kDescription["baseModel"]);
-        kFacts.m_nFaceCount = kDescription.value("faces", 0);
-        kFacts.m_nGroupKey = kDescription.value("groupKey", uint64_t(0));
+        kFacts.m_nFaceCount = NumberMember<int32_t>(kDescription, "faces", 0);
+        kFacts.m_nGroupKey = NumberMember<uint64_t>(kDescription, "groupKey", 0);
         kFacts.m_bGoZCompatibleMesh = kDescription.value("goZCompatible", true);
         kFacts.m_bNoUnits = kDescription.value("noUnits", false);
         for (const Json& kMaterial : Member(kDescription, "materials")) {
@@ -75,7 +139,8 @@ void CreateObjects(const Json& kList, CHostScene& kScene, CHostObject* pParent, 
         for (const Json& kPart : Member(kDescription, "uvs")) {
             std::vector<KT::CVector3<float>> kUvs;
             for (const Json& kUv : kPart)
-                kUvs.emplace_back(kUv.at(0).get<float>(), kUv.at(1).get<float>(), kUv.at(2).get<float>());
+                kUvs.emplace_back(ToNumber<float>(kUv.at(0), "uvs"), ToNumber<float>(kUv.at(1), "uvs"),
+                                  ToNumber<float>(kUv.at(2), "uvs"));
             kFacts.m_kUvs.push_back(std::move(kUvs));
         }
         if (kDescription.contains("materialImage")) {
@@ -143,11 +208,12 @@ void BuildScene(const Json& kRoot, CHostScene& kScene)
     if (kBaseNames.contains("6"))
         kFacts.m_strBaseName6 = Wide(kBaseNames["6"]);
     for (const auto& kEntry : Member(kRoot, "objectTypeOfNodeType").items())
-        kFacts.m_kObjectTypeOfNodeType[std::stoi(kEntry.key())] = kEntry.value().get<int32_t>();
+        kFacts.m_kObjectTypeOfNodeType[IntKey(kEntry.key(), "objectTypeOfNodeType")] =
+            ToNumber<int32_t>(kEntry.value(), "objectTypeOfNodeType");
     if (kRoot.contains("teethMeshNames"))
         kFacts.m_kTeethMeshNames = WideList(kRoot["teethMeshNames"]);
     for (const auto& kEntry : Member(kRoot, "splitPartNames").items())
-        kFacts.m_kSplitPartNames[std::stoi(kEntry.key())] = WideList(kEntry.value());
+        kFacts.m_kSplitPartNames[IntKey(kEntry.key(), "splitPartNames")] = WideList(kEntry.value());
     if (kRoot.contains("avatarObjectName"))
         kFacts.m_strAvatarObjectName = Wide(kRoot["avatarObjectName"]);
 
@@ -163,27 +229,34 @@ void BuildScene(const Json& kRoot, CHostScene& kScene)
 
 } // namespace
 
-KT::Result BuildSceneFromJson(const std::string& strJson, CHostScene& kScene)
+KT::Result BuildSceneFromJson(const std::string& strJson, CHostScene& kScene, std::string* pstrError)
 {
+    const auto Refuse = [pstrError](const std::string& strMessage) {
+        if (pstrError)
+            *pstrError = strMessage;
+        return KTE_INVALIDDATA;
+    };
     try {
         const Json kRoot = Json::parse(strJson);
         if (!kRoot.is_object())
-            return KTE_INVALIDDATA;
+            return Refuse("the scene is not a JSON object");
         BuildScene(kRoot, kScene);
         return KTS_OK;
     } catch (const std::bad_alloc&) {
         return KTE_OUTOFMEMORY;
+    } catch (const std::exception& e) {
+        return Refuse(e.what());
     } catch (...) {
-        return KTE_INVALIDDATA;
+        return Refuse("the scene cannot be read");
     }
 }
 
-KT::Result LoadSceneFile(const QString& strPath, CHostScene& kScene)
+KT::Result LoadSceneFile(const QString& strPath, CHostScene& kScene, std::string* pstrError)
 {
     QFile kFile(strPath);
     if (!kFile.open(QIODevice::ReadOnly))
         return KTE_FILENOTFOUND;
-    return BuildSceneFromJson(kFile.readAll().toStdString(), kScene);
+    return BuildSceneFromJson(kFile.readAll().toStdString(), kScene, pstrError);
 }
 
 } // namespace standin

@@ -33,10 +33,11 @@ namespace standin {
 // (lists), "owner", "represents", "body" }.
 //
 // KTE_INVALIDDATA for text that is not such a description (not JSON, a member of the
-// wrong type, a reference to a name that no object has); the scene may then hold part
-// of the objects.
-KT::Result BuildSceneFromJson(const std::string& strJson, CHostScene& kScene);
+// wrong type, a number beyond the range of its member or a fraction where a whole
+// number belongs, a reference to a name that no object has); the scene may then hold
+// part of the objects, and *pstrError (may be null) says why, naming the member.
+KT::Result BuildSceneFromJson(const std::string& strJson, CHostScene& kScene, std::string* pstrError = nullptr);
 // The same from a file of this machine; KTE_FILENOTFOUND when it cannot be read.
-KT::Result LoadSceneFile(const QString& strPath, CHostScene& kScene);
+KT::Result LoadSceneFile(const QString& strPath, CHostScene& kScene, std::string* pstrError = nullptr);
 
 } // namespace standin

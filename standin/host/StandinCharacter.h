@@ -17,6 +17,17 @@ public:
     void GetBaseName3(std::wstring& strName) override;
     void GetBaseName6(std::wstring& strName) override;
 
+    // The import dialogs' calls (StandinCharacterImport.cpp), recorded. CanAutoRig
+    // answers the character's m_bCanAutoRig; AdjustEyeElement adds a child of the
+    // node type named after the character ("_EyeOcclusion", "_Tearline") when it has
+    // none. Each answers the character's injected failure of its name and
+    // KTE_INVALIDARG for an unknown handle.
+    KT::Result CanAutoRig(KT::CHandle* pCharacter, bool& bCan) override;
+    KT::Result AdjustEyeElement(KT::CHandle* pCharacter, QV::ENodeType eType) override;
+    KT::Result UpdateExpression45(KT::CHandle* pCharacter) override;
+    KT::Result UpdateExpression46(KT::CHandle* pCharacter) override;
+    KT::Result UpdateExpression51(KT::CHandle* pCharacter) override;
+
     // The import run's character operations (StandinCharacterRun.cpp), each recorded;
     // the character's injected failure of the operation's name gives its code, an
     // unknown handle KTE_INVALIDARG.
@@ -25,12 +36,6 @@ public:
     KT::Result AutoRig(KT::CHandle* pAvatar, KT::CHandle* pObject, int32_t nKind, bool bOption,
                        bool bBindPose) override;
     KT::Result PrepareAutoRig(KT::CHandle* pAvatar) override;
-    // Adds a child of the node type to the character ("EyeOcclusion" for 50, "Tearline"
-    // for 51, else "EyeElement").
-    KT::Result AdjustEyeElement(KT::CHandle* pAvatar, QV::ENodeType eType) override;
-    KT::Result UpdateExpression45(KT::CHandle* pAvatar) override;
-    KT::Result UpdateExpression46(KT::CHandle* pAvatar) override;
-    KT::Result UpdateExpression51(KT::CHandle* pAvatar) override;
 
 private:
     CHostScene& m_kScene;

@@ -30,39 +30,4 @@ KT::Result CStandinCharacter::PrepareAutoRig(KT::CHandle* pAvatar)
     return r;
 }
 
-KT::Result CStandinCharacter::AdjustEyeElement(KT::CHandle* pAvatar, QV::ENodeType eType)
-{
-    KT::Result r;
-    CHostObject* pHostAvatar = RecordOn(m_kLog, "Character()->AdjustEyeElement", "AdjustEyeElement", pAvatar, r,
-                                        {QString::number(int32_t(eType))});
-    if (!KTOK(r))
-        return r;
-    const wchar_t* pszName = eType == QV::ENodeType::EyeElement50   ? L"EyeOcclusion"
-                             : eType == QV::ENodeType::EyeElement51 ? L"Tearline"
-                                                                    : L"EyeElement";
-    (void)m_kScene.CreateObject(pszName, 0, eType, pHostAvatar);
-    return KTS_OK;
-}
-
-KT::Result CStandinCharacter::UpdateExpression45(KT::CHandle* pAvatar)
-{
-    KT::Result r;
-    (void)RecordOn(m_kLog, "Character()->UpdateExpression45", "UpdateExpression45", pAvatar, r);
-    return r;
-}
-
-KT::Result CStandinCharacter::UpdateExpression46(KT::CHandle* pAvatar)
-{
-    KT::Result r;
-    (void)RecordOn(m_kLog, "Character()->UpdateExpression46", "UpdateExpression46", pAvatar, r);
-    return r;
-}
-
-KT::Result CStandinCharacter::UpdateExpression51(KT::CHandle* pAvatar)
-{
-    KT::Result r;
-    (void)RecordOn(m_kLog, "Character()->UpdateExpression51", "UpdateExpression51", pAvatar, r);
-    return r;
-}
-
 } // namespace standin

@@ -30,6 +30,10 @@ public:
                                 const KT::CVector3<float>& kFirst, const KT::CVector3<float>& kSecond,
                                 const KT::CVector3<float>& kScale, const KT::CQuaternion& kRotation, float fFactor,
                                 bool bFirst, bool bSecond, bool bThird) override;
+    // Recorded only; each answers the object's injected failure of its name and
+    // KTE_INVALIDARG for an unknown handle.
+    KT::Result UpdateObject(KT::CHandle* pObject) override;
+    KT::Result UpdateExpression(KT::CHandle* pCharacter, int32_t nMode, bool bFirst, bool bSecond) override;
 
     // The import run's edits (StandinEditRun.cpp), each recorded; an object's injected
     // failure of the operation's name gives its code (the scene's for
@@ -47,8 +51,6 @@ public:
     KT::Result SetMaterialImage(KT::CHandle* pObject, const KT::CArrayList<int32_t>& kIndices, bool bOption) override;
     KT::Result ApplyImageToMaterial(KT::CHandle* pTarget, int32_t nIndex, int32_t nChannel, float fValue,
                                     bool bOption) override;
-    KT::Result UpdateObject(KT::CHandle* pObject) override;
-    KT::Result UpdateExpression(KT::CHandle* pAvatar, int32_t nKind, bool bFirst, bool bSecond) override;
 
 private:
     CHostScene& m_kScene;

@@ -55,4 +55,19 @@ KT::Result CStandinEdit::SetMotionRange15(const KT::CArrayList<KT::CHandle*>& kO
     return KTS_OK;
 }
 
+KT::Result CStandinEdit::UpdateObject(KT::CHandle* pObject)
+{
+    m_kLog.Record("Edit()->UpdateObject", {DescribeObject(pObject)});
+    CHostObject* pHostObject = FindHostObject(pObject);
+    return pHostObject ? pHostObject->m_kExport.FailureOf("UpdateObject") : KTE_INVALIDARG;
+}
+
+KT::Result CStandinEdit::UpdateExpression(KT::CHandle* pCharacter, int32_t nMode, bool bFirst, bool bSecond)
+{
+    m_kLog.Record("Edit()->UpdateExpression", {DescribeObject(pCharacter), QString::number(nMode), Flag(bFirst),
+                                               Flag(bSecond)});
+    CHostObject* pHostObject = FindHostObject(pCharacter);
+    return pHostObject ? pHostObject->m_kExport.FailureOf("UpdateExpression") : KTE_INVALIDARG;
+}
+
 } // namespace standin

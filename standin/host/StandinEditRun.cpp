@@ -1,5 +1,4 @@
-// The stand-in host's edits of the import run: merges, creation, material images,
-// updates.
+// The stand-in host's edits of the import run: merges, creation, material images.
 #include "host/StandinEdit.h"
 
 #include "host/StandinRunCommon.h"
@@ -14,9 +13,9 @@ KT::Result CStandinEdit::MergeObjectsPrepare(const KT::CArrayList<KT::CHandle*>&
     for (bool bOption : kSettings.m_abOptions)
         strSettings += bOption ? "1" : "0";
     KT::Result r;
-    (void)RecordOn(m_kLog, "Edit()->MergeObjectsPrepare", "MergeObjectsPrepare", pTarget, r,
-                   {RunObjects(kRest), strSettings, RunFlag(bFirst), RunFlag(bSecond), RunFlag(bThird),
-                    RunFlag(bFourth)});
+    (void)RecordOn(
+        m_kLog, "Edit()->MergeObjectsPrepare", "MergeObjectsPrepare", pTarget, r,
+        {RunObjects(kRest), strSettings, RunFlag(bFirst), RunFlag(bSecond), RunFlag(bThird), RunFlag(bFourth)});
     return r;
 }
 
@@ -38,7 +37,8 @@ KT::Result CStandinEdit::CreateObjectFromGoZ(const KT::CArrayList<KT::CHandle*>&
 
 KT::Result CStandinEdit::ApplyImportedObject(KT::CHandle* pObject, KT::CHandle* pSettings, bool bOption)
 {
-    m_kLog.Record("Edit()->ApplyImportedObject", {DescribeObject(pObject), DescribeObject(pSettings), RunFlag(bOption)});
+    m_kLog.Record("Edit()->ApplyImportedObject",
+                  {DescribeObject(pObject), DescribeObject(pSettings), RunFlag(bOption)});
     return KTS_OK;
 }
 
@@ -59,21 +59,6 @@ KT::Result CStandinEdit::ApplyImageToMaterial(KT::CHandle* pTarget, int32_t nInd
     KT::Result r;
     (void)RecordOn(m_kLog, "Edit()->ApplyImageToMaterial", "ApplyImageToMaterial", pTarget, r,
                    {QString::number(nIndex), QString::number(nChannel), QString::number(fValue), RunFlag(bOption)});
-    return r;
-}
-
-KT::Result CStandinEdit::UpdateObject(KT::CHandle* pObject)
-{
-    KT::Result r;
-    (void)RecordOn(m_kLog, "Edit()->UpdateObject", "UpdateObject", pObject, r);
-    return r;
-}
-
-KT::Result CStandinEdit::UpdateExpression(KT::CHandle* pAvatar, int32_t nKind, bool bFirst, bool bSecond)
-{
-    KT::Result r;
-    (void)RecordOn(m_kLog, "Edit()->UpdateExpression", "UpdateExpression", pAvatar, r,
-                   {QString::number(nKind), RunFlag(bFirst), RunFlag(bSecond)});
     return r;
 }
 

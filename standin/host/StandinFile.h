@@ -31,8 +31,8 @@ public:
     //   data <motion-plus data type, or "none">
     // one item per line. m_rSaveFileResult when a test set a failure (nothing written);
     // KTE_IOFAIL when the file cannot be written.
-    KT::Result SaveFile(KT::CHandle* pObject, const QString& strPath, int32_t nFileType, uint32_t nFlags, int32_t nFirst,
-                        int32_t nSecond, QV::CSaveFileOptionBase* pOption) override;
+    KT::Result SaveFile(KT::CHandle* pObject, const QString& strPath, int32_t nFileType, uint32_t nFlags,
+                        int32_t nFirst, int32_t nSecond, QV::CSaveFileOptionBase* pOption) override;
     // Keys compare without regard to ASCII case; blanks around the key and the value are
     // dropped, and one pair of enclosing double quotes.
     KT::Result ReadProfileString(const std::wstring& strFile, const std::wstring& strKey, char* pBuffer,
@@ -74,8 +74,8 @@ public:
     KT::Result ImportObject(KT::CHandle* pAvatar, const std::wstring& strFile, QV::CImportExternalFileOption* pOption,
                             KT::CProgress* pProgress, bool bOption) override;
     // The same as a prop (object type 2, node type 0) with the next order value.
-    KT::Result ImportProp(const std::wstring& strFile, QV::CImportExternalFileOption* pOption,
-                          KT::CProgress* pProgress, bool bOption) override;
+    KT::Result ImportProp(const std::wstring& strFile, QV::CImportExternalFileOption* pOption, KT::CProgress* pProgress,
+                          bool bOption) override;
 
     std::wstring m_strPluginTestName = L"QVGoZBrushTest";
     KT::Result m_rSaveFileResult = KTS_OK;

@@ -91,7 +91,7 @@ KT::Result CStandinFile::LoadFile(const QString& strPath, int32_t nFileType, QV:
             strRecord += "|" + Hex(pOption, 48, 54) + "|" + Hex(pOption, 56, 60) + "|" + Hex(pOption, 64, 72);
     }
     m_kLog.Record("File()->LoadFile", {strPath, QString::number(nFileType), strRecord, bOption ? "true" : "false",
-                                        QString("%1,%2").arg(kPoint.x()).arg(kPoint.y())});
+                                       QString("%1,%2").arg(kPoint.x()).arg(kPoint.y())});
     return KTS_OK;
 }
 

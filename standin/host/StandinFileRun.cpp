@@ -50,8 +50,9 @@ KT::Result CStandinFile::ImportCreated(const char* pOperation, KT::CHandle* pAva
     CReceivedGoZMeshOption kReceived;
     if (pOption)
         kReceived = ReadReceivedGoZMeshOption(*pOption);
-    QStringList kArguments{QString::fromStdWString(strFile), kReceived.strBytes, kReceived.strDiffuse,
-                           kReceived.strNormal, pProgress ? "progress" : "null", RunFlag(bOption)};
+    QStringList kArguments{
+        QString::fromStdWString(strFile), kReceived.strBytes, kReceived.strDiffuse, kReceived.strNormal,
+        pProgress ? "progress" : "null",  RunFlag(bOption)};
     if (nObjectType == 3)
         kArguments.prepend(DescribeObject(pAvatar));
     m_kLog.Record(QString("File()->") + pOperation, kArguments);
@@ -67,8 +68,8 @@ KT::Result CStandinFile::ImportCreated(const char* pOperation, KT::CHandle* pAva
     KT_RETURN_IF_FAILED(ReadRecordImage(kReceived.strDiffuse, m_kLog, pDiffuse));
     KT_RETURN_IF_FAILED(ReadRecordImage(kReceived.strNormal, m_kLog, pNormal));
 
-    CHostObject* pObject = m_kScene.CreateObject(TitleOf(strFile), nObjectType,
-                                                 QV::ENodeType(nObjectType == 3 ? 5 : 0));
+    CHostObject* pObject =
+        m_kScene.CreateObject(TitleOf(strFile), nObjectType, QV::ENodeType(nObjectType == 3 ? 5 : 0));
     pObject->m_kMesh = std::move(kMesh);
     pObject->m_kRun.m_kCreatedWith = kReceived;
     if (nObjectType == 2)

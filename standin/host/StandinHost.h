@@ -4,6 +4,7 @@
 #include "host/HostCallLog.h"
 #include "host/HostScene.h"
 #include "host/ModalDialogDriver.h"
+#include "host/ShownDialogDriver.h"
 #include "host/StandinAutoTest.h"
 #include "host/StandinAvatar.h"
 #include "host/StandinCharacter.h"
@@ -73,6 +74,8 @@ public:
     CStandinImageEdit& GetImageEdit() { return m_kImageEdit; }
     // Closes the dialogs the plug-in runs modally, after a look at each.
     CModalDialogDriver& GetModalDriver() { return m_kModalDriver; }
+    // Acts on the dialogs the plug-in makes modal and only shows, after a look at each.
+    CShownDialogDriver& GetShownDriver() { return m_kShownDriver; }
 
 private:
     CHostScene m_kScene;
@@ -92,6 +95,7 @@ private:
     CStandinCharacter m_kCharacter;
     CStandinImageEdit m_kImageEdit;
     CModalDialogDriver m_kModalDriver;
+    CShownDialogDriver m_kShownDriver;
     CGoZReturnListener m_kReturnListener;
 };
 

@@ -33,10 +33,11 @@ public:
     {
         auto* pHostImage = dynamic_cast<CHostImage*>(pImage);
         KT::Result r;
-        CHostObject* pHostMesh = RecordOn(
-            m_kLog, "IMaterialImage::AssignImage", "AssignImage", pMesh, r,
-            {QString::fromStdWString(m_pMaterial->m_strName), QString::number(nMaterialIndex), QString::number(nChannel),
-             pHostImage ? pHostImage->m_strName : "?", RunFlag(bFirst), RunFlag(bSecond), RunFlag(bThird)});
+        CHostObject* pHostMesh =
+            RecordOn(m_kLog, "IMaterialImage::AssignImage", "AssignImage", pMesh, r,
+                     {QString::fromStdWString(m_pMaterial->m_strName), QString::number(nMaterialIndex),
+                      QString::number(nChannel), pHostImage ? pHostImage->m_strName : "?", RunFlag(bFirst),
+                      RunFlag(bSecond), RunFlag(bThird)});
         if (!pHostMesh || !pHostImage)
             return KTE_INVALIDARG;
         if (!KTOK(r))

@@ -56,7 +56,6 @@ public:
     CHostProgress& GetProgressBar() { return m_kProgress; }
     bool m_bProgressOpens = true;
 
-
     // The export dialog's questions (HostExportFacts.h). Each records its call; a
     // handle that is not a scene object gives KTE_INVALIDARG (false, 0 or null where
     // there is no result), and an injected failure gives its code.
@@ -113,8 +112,19 @@ public:
     KT::CHandle* GetLastImportedObject() override;
     // The scene's m_kRun.m_nMotionEndTime.
     KT::Result GetMotionEndTime(KT::CHandle* pAvatar, int32_t& nEndTime) override;
-    // Depth first, in child order.
-    KT::Result GetSubObjects(KT::CHandle* pObject, QV::ENodeType eType, bool bRecursive,
+
+    // The import dialogs' questions (StandinQueryDialog.cpp).
+    //
+    // The object's name.
+    std::wstring GetMeshNameById(KT::CHandle* pMesh) override;
+    // The nearest object from pOwner up its parents that has a generation (a
+    // character); null when there is none. The owner's injected "GetEyeElement"
+    // failure; KTE_INVALIDARG for an unknown handle.
+    KT::Result GetEyeElement(KT::CHandle* pOwner, KT::CHandle*& pElement) override;
+    // The generation of the character GetEyeElement handed out; empty for null.
+    std::wstring GetEyeElementState(KT::CHandle* pElement) override;
+    // GetChildrenByNodeType, recursive.
+    KT::Result GetSubObjects(KT::CHandle* pObject, QV::ENodeType eType, int32_t nOption,
                              KT::CArrayList<KT::CHandle*>& kObjects) override;
 
 private:

@@ -9,6 +9,12 @@ CStandinUI::CStandinUI(CHostScene& kScene, CHostCallLog& kLog, QV::CEventSender&
 {
 }
 
+KT::Result CStandinUI::RefreshView(int32_t nMode)
+{
+    m_kLog.Record("UI()->RefreshView", {QString::number(nMode)});
+    return KTS_OK;
+}
+
 KT::Result CStandinUI::SelectObjects(const KT::CArrayList<KT::CHandle*>& kObjects, int32_t nMode, bool bNotify)
 {
     QStringList kArguments;

@@ -1,4 +1,4 @@
-// The stand-in host's conform tasks and view refresh of the import run.
+// The stand-in host's conform tasks of the import run.
 #include "host/StandinUI.h"
 
 #include "host/RefCounted.h"
@@ -43,12 +43,6 @@ QV::IConformTask* CStandinUI::ReConform(KT::CHandle* pObject)
     KT::Result r;
     CHostObject* pHostObject = RecordOn(m_kLog, "UI()->Conform()->ReConform", "ReConform", pObject, r);
     return pHostObject ? new CHostConformTask(m_kLog, *pHostObject) : nullptr;
-}
-
-KT::Result CStandinUI::RefreshView(int32_t nView)
-{
-    m_kLog.Record("UI()->RefreshView", {QString::number(nView)});
-    return KTS_OK;
 }
 
 } // namespace standin

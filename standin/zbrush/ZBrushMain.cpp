@@ -5,11 +5,14 @@
 // place, returns each exported texture tile into "Return" as
 // "<mesh>_<tile>_diffuse.png" (colours inverted) and "<mesh>_<tile>_normal.png" (the
 // height image's slopes as a normal map), leaves the "VelluxUpdate" marker folder when
-// "GoZ.json" asks for the detail layer, adds, when the setting
-// QVGOZ_ZBRUSH_EXTRA_MESH names one (a plain title), a mesh of its own (a textured triangle
-// in the GoZ project folder, with its returned diffuse tile 1001), writes the object
-// list of what it returns and starts the host's GoZ program ("GOZBRUSH_COMMAND" of
-// "GoZ_Info.txt"). It records its run first and always exits with 0.
+// "GoZ.json" asks for the detail layer, adds, when the setting QVGOZ_ZBRUSH_EXTRA_MESH
+// names one (a plain title), a mesh of its own (a textured triangle in the GoZ project
+// folder, with its returned diffuse tile 1001), writes the object list of what it
+// returns and ends its GoZ run by removing the exchange's busy marker "FLAG" (which
+// the plug-in creates right after starting ZBrush, so it waits a moment for it) and
+// starts the host's GoZ program ("GOZBRUSH_COMMAND" of "GoZ_Info.txt"). It records its
+// run first. Without its command script (the first argument, an existing file) it
+// does nothing and exits with 3; otherwise with 0.
 
 #include "GoZExchange.h"
 #include "RunRecord.h"
@@ -20,7 +23,10 @@
 #include "win32/Process.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
+#include <QThread>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -30,6 +36,8 @@
 namespace {
 
 constexpr float kSculptDistance = 0.05f;
+constexpr int kNoCommandScript = 3;
+constexpr int kMarkerWaitMilliseconds = 5000;
 
 QString Native(const std::wstring& strPath)
 {
@@ -85,7 +93,8 @@ QImage HeightToNormal(const QImage& kHeight)
             const int nRight = qGray(kGrey.pixel(std::min(x + 1, kGrey.width() - 1), y));
             const int nDown = qGray(kGrey.pixel(x, std::min(y + 1, kGrey.height() - 1)));
             const int nHere = qGray(kGrey.pixel(x, y));
-            kNormal.setPixel(x, y, qRgb(std::clamp(128 + nRight - nHere, 0, 255), std::clamp(128 + nDown - nHere, 0, 255), 255));
+            kNormal.setPixel(
+                x, y, qRgb(std::clamp(128 + nRight - nHere, 0, 255), std::clamp(128 + nDown - nHere, 0, 255), 255));
         }
     }
     return kNormal;
@@ -136,11 +145,27 @@ std::wstring AddExtraMesh(const std::wstring& strReturn)
     return strEntry;
 }
 
+// The end of the GoZ run: the busy marker goes, once the plug-in has made it.
+void RemoveBusyMarker(const std::wstring& strExchange)
+{
+    const QString strMarker = Native(strExchange + L"\\FLAG");
+    QElapsedTimer kWaited;
+    kWaited.start();
+    while (!QFileInfo::exists(strMarker) && kWaited.elapsed() < kMarkerWaitMilliseconds)
+        QThread::msleep(20);
+    if (QFileInfo(strMarker).isDir())
+        (void)QDir(strMarker).removeRecursively();
+    else
+        (void)QFile::remove(strMarker);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     RecordRun(argc, argv);
+    if (argc < 2 || !QFileInfo(Native(QString::fromLocal8Bit(argv[1]).toStdWString())).isFile())
+        return kNoCommandScript;
     const std::wstring strExchange = zbrush::FindExchangeFolder();
     if (strExchange.empty())
         return 0;
@@ -166,6 +191,7 @@ int main(int argc, char** argv)
     if (!strExtra.empty())
         kEntries.push_back(strExtra);
     (void)zbrush::WriteObjectList(kEntries);
+    RemoveBusyMarker(strExchange);
 
     const std::wstring strProgram =
         zbrush::ReadInfoValue(zbrush::ApplicationFolder() + L"GoZ_Info.txt", "GOZBRUSH_COMMAND");

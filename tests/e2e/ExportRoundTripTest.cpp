@@ -1,10 +1,13 @@
 // The export half of the round trip, headless and with real processes: the stand-in
 // host loads the plug-in and a sample scene, the user selects two props, triggers GoZ
 // and presses GoZ in the export dialog; the stand-in ZBrush runs, sculpts and returns,
-// its GoZ program reports back over the local socket and the host emits
-// GoZ-data-updated; the return base then reads what came back.
+// ends its GoZ run by removing the busy marker, its GoZ program reports back over the
+// local socket and the host emits GoZ-data-updated; the plug-in's import dialog opens
+// on what came back, and the return base reads it on its own. A second export right
+// after the first goes the same way.
 
 #include "host/GozMeshFile.h"
+#include "host/DialogPicture.h"
 #include "host/HostDataFiles.h"
 #include "host/PluginLibrary.h"
 #include "host/SceneDescription.h"
@@ -18,11 +21,18 @@
 #include "QVPluginQt/EventSender.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -84,6 +94,8 @@ TEST_F(ExportRoundTripTest, TheGoZButtonSendsThePropsToZBrushAndTheHostHearsBack
     standin::AddTexturedQuad(*pChair, &kHost.GetLog(), 8);
     standin::AddTexturedQuad(*pTable, &kHost.GetLog(), 8);
     ASSERT_TRUE(kHost.ListenForGoZReturns(m_kMachine.GetSocketName()));
+    // The host's data files the return side reads (the offered texture sizes).
+    ASSERT_TRUE(standin::WriteHostDataFiles(kHost.GetScene().m_strHostDataFolder));
 
     standin::CPluginLibrary kLibrary;
     ASSERT_EQ(kLibrary.Load(QVGOZ_PLUGIN_DIR), KTS_OK);
@@ -99,6 +111,22 @@ TEST_F(ExportRoundTripTest, TheGoZButtonSendsThePropsToZBrushAndTheHostHearsBack
             bPressed = true;
             pGoZ->click();
         }
+    };
+    // The import dialog the return opens: its rows as "name | action | target", and
+    // its picture.
+    QTemporaryDir kPictures;
+    ASSERT_TRUE(kPictures.isValid());
+    QStringList kShownRows;
+    QString strPicture;
+    kHost.GetShownDriver().m_fnOnShown = [&](QDialog& kDialog) {
+        QTableWidget* pTable = kDialog.findChild<QTableWidget*>("qtFGGoZBackFromZBrushTableWidget");
+        for (int nRow = 0; pTable && nRow < pTable->rowCount(); ++nRow) {
+            const auto* pAction = qobject_cast<QComboBox*>(pTable->cellWidget(nRow, 1));
+            const auto* pTarget = qobject_cast<QComboBox*>(pTable->cellWidget(nRow, 2));
+            kShownRows << pTable->item(nRow, 0)->text() + " | " + (pAction ? pAction->currentText() : "?") + " | " +
+                              (pTarget ? pTarget->currentText() : "?");
+        }
+        strPicture = standin::SaveDialogPicture(kDialog, kPictures.path(), "ZBrushToFGDlg");
     };
     QSignalSpy kUpdated(kHost.GetEventSender(), &QV::CEventSender::GoZDataUpdated);
     kHost.Select({pChair, pTable});
@@ -128,7 +156,8 @@ TEST_F(ExportRoundTripTest, TheGoZButtonSendsThePropsToZBrushAndTheHostHearsBack
         EXPECT_TRUE(Exists(kExchange + L"\\Return\\" + strName + L"_1001_normal.png"));
     }
     EXPECT_TRUE(Exists(kExchange + L"\\GoZ.json"));
-    EXPECT_TRUE(Exists(kExchange + L"\\FLAG"));
+    // ZBrush ended its GoZ run: the busy marker is gone.
+    EXPECT_FALSE(Exists(kExchange + L"\\FLAG"));
     EXPECT_EQ(standin::CZBrushFixture::ReadFile(L"C:\\Users\\Public\\Pixologic\\GoZApps\\Figmora\\GoZ_ObjectList.txt")
                   .value_or("<missing>"),
               "C:\\users\\public\\Pixologic\\GoZProjects\\Default\\Chair\n"
@@ -142,9 +171,32 @@ TEST_F(ExportRoundTripTest, TheGoZButtonSendsThePropsToZBrushAndTheHostHearsBack
     EXPECT_TRUE(kRuns.contains("GoZBrushToFG.exe"));
     EXPECT_EQ(kHost.GetLog().GetCalls("UI()->ReportStep").size(), 1);
 
+    // The import dialog opened, made modal and shown without a loop of its own, with
+    // one row per returned mesh updating its prop; its picture was written.
+    const QDeadlineTimer kDeadline(5000);
+    while (kShownRows.isEmpty() && !kDeadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QStringList kShown;
+    for (const standin::CHostCall& kCall : kHost.GetLog().GetCalls("show"))
+        kShown << kCall.kArguments.value(0);
+    EXPECT_EQ(kShown, QStringList({"QV::ZBrushToFGDlg"}));
+    EXPECT_EQ(kShownRows, QStringList({"Chair | Update | Chair", "Table | Update | Table"}));
+    ASSERT_FALSE(strPicture.isEmpty());
+    const QImage kPicture(strPicture, "PNG");
+    EXPECT_GT(kPicture.width(), 400);
+    EXPECT_GT(kPicture.height(), 200);
+    QDialog* pImportDialog = standin::CShownDialogDriver::FindShownDialog("QV::ZBrushToFGDlg");
+    ASSERT_NE(pImportDialog, nullptr);
+    EXPECT_TRUE(pImportDialog->isModal());
+    // The extended round trip's marker was consumed without a warning.
+    EXPECT_FALSE(Exists(kExchange + L"\\VelluxUpdate"));
+    for (const standin::CHostCall& kCall : kHost.GetLog().GetCalls("UI()->MessageBox"))
+        EXPECT_NE(kCall.kArguments.value(1), "Vellux");
+    pImportDialog->findChild<QPushButton*>("qtCancelButton")->click();
+    EXPECT_FALSE(pImportDialog->isVisible());
+
     // The base refresh over what came back: one row per returned mesh, each updating
     // its own prop, with the returned images and the host's texture sizes.
-    ASSERT_TRUE(standin::WriteHostDataFiles(kHost.GetScene().m_strHostDataFolder));
     CReturnBase kReturn;
     ASSERT_EQ(kReturn.Initialize(&kHost), KTS_OK);
     ASSERT_EQ(kReturn.GoZDataUpdated(), KTS_OK);
@@ -162,6 +214,43 @@ TEST_F(ExportRoundTripTest, TheGoZButtonSendsThePropsToZBrushAndTheHostHearsBack
         EXPECT_EQ(std::vector<int32_t>(kRow.m_kTextureSizes.begin(), kRow.m_kTextureSizes.end()),
                   (std::vector<int32_t>{0, 1024, 2048, 4096}));
     }
+
+    // A second export right away is not refused: the meshes go again (relinked to the
+    // files of the first) and ZBrush runs once more.
+    standin::CGozMesh kFirst;
+    ASSERT_EQ(standin::ReadGozMeshFile(kProject + std::wstring(L"Chair.GoZ"), kFirst), KTS_OK);
+    kHost.GetLog().Clear();
+    bPressed = false;
+    kHost.Select({pChair, pTable});
+    pGoZ->trigger();
+    ASSERT_TRUE(bPressed);
+    ASSERT_TRUE(kUpdated.count() > 1 || kUpdated.wait(20000));
+    EXPECT_TRUE(kHost.GetLog().GetCalls("UI()->MessageBox").isEmpty());
+    // The host exports its own (unchanged) meshes again; ZBrush sculpts them as before.
+    standin::CGozMesh kSecond;
+    ASSERT_EQ(standin::ReadGozMeshFile(kProject + std::wstring(L"Chair.GoZ"), kSecond), KTS_OK);
+    ASSERT_EQ(kSecond.kPositions.size(), kFirst.kPositions.size());
+    EXPECT_EQ(kSecond.kPositions[0].z, kFirst.kPositions[0].z);
+    EXPECT_FALSE(Exists(kProject + std::wstring(L"Chair.GoZ~")));
+    EXPECT_FALSE(Exists(kExchange + L"\\FLAG"));
+    EXPECT_EQ(m_kMachine.GetRuns().filter(QRegularExpression("^ZBrush\\.exe\t")).size(), 2);
+}
+
+// ZBrush started with a command script that does not exist refuses: it returns
+// nothing and exits with a failure.
+TEST_F(ExportRoundTripTest, ZBrushWithoutItsCommandScriptRefuses)
+{
+    const QString strZBrush = Native(std::wstring(standin::CExportMachine::kZBrushFolder) + L"\\ZBrush.exe");
+    ASSERT_TRUE(QFileInfo::exists(strZBrush));
+    for (const QStringList& kArguments : {QStringList{}, QStringList{QString(QVGOZ_PLUGIN_DIR) + "NoSuchCommand.zsc"}}) {
+        SCOPED_TRACE(kArguments.join(' ').toStdString());
+        QProcess kZBrush;
+        kZBrush.start(strZBrush, kArguments);
+        ASSERT_TRUE(kZBrush.waitForFinished(20000));
+        EXPECT_NE(kZBrush.exitCode(), 0);
+        EXPECT_FALSE(Exists(kExchange + L"\\Return"));
+    }
+    EXPECT_EQ(m_kMachine.GetRuns().filter(QRegularExpression("^ZBrush\\.exe")).size(), 2);
 }
 
 } // namespace

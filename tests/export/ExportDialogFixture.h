@@ -76,8 +76,8 @@ protected:
     }
 
     QV::FGToZBrushDlg& Dialog() { return *m_pDialog; }
-    CFGtoZBrushDlgUiComponent& Ui() { return m_pDialog->m_kUi; }
-    QTableWidget& Table() { return *m_pDialog->m_kUi.qtFGGoZToZBrushTableWidget; }
+    CFGtoZBrushDlgUiComponent& Ui() { return m_pDialog->GetUi(); }
+    QTableWidget& Table() { return *m_pDialog->GetUi().qtFGGoZToZBrushTableWidget; }
 
     QComboBox* RowCombo(int nRow, int nColumn) { return qobject_cast<QComboBox*>(Table().cellWidget(nRow, nColumn)); }
     QCheckBox* RowCheckBox(int nRow, int nColumn)

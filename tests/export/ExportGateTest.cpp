@@ -40,6 +40,12 @@ const std::wstring PLUGINS_2023 = ZBRUSH_2023 + L"\\ZStartup\\ZPlugs64";
 const QString M1 =
     "[QVGOZBursh] GoZ plugin install failed, make sure supported ZBrush version is properly installed.";
 const QString M2 = "[QVGoZBursh] Unsupport Avatar";
+const QString NO_ZBRUSH = "[QVGOZBursh] GoZ could not find a ZBrush to use. Install ZBrush 2021 or later and start "
+                          "GoZ from ZBrush once, then try again.";
+QString NotInstalled(const std::wstring& strPath)
+{
+    return "[QVGOZBursh] The GoZ files could not be installed into ZBrush: " + QString::fromStdWString(strPath) + ".";
+}
 
 const char* const GATE_SCENE = R"({
     "supportedGenerations": ["G3Plus"],
@@ -56,7 +62,7 @@ const char* const GATE_SCENE = R"({
 struct CShownDialog
 {
     bool bExpressionMode = false;
-    QV::ZBrushToFG* pPoseReceiver = nullptr;
+    QV::IGozPoseReceiver* pPoseReceiver = nullptr;
     std::wstring strZBrushFolder;
     std::wstring strZBrushVersion;
     QStringList kRows;
@@ -93,9 +99,9 @@ protected:
     void OnModalDialog(QDialog& kDialog)
     {
         if (auto* pExport = qobject_cast<QV::FGToZBrushDlg*>(&kDialog)) {
-            CShownDialog kShown{pExport->m_bExpressionMode, pExport->m_pPoseReceiver, pExport->m_strZBrushFolder,
-                                pExport->m_strZBrushVersion, {}};
-            QTableWidget* pTable = pExport->m_kUi.qtFGGoZToZBrushTableWidget;
+            CShownDialog kShown{pExport->GetHandOver().bExpressionMode, pExport->GetHandOver().pPoseReceiver, pExport->GetHandOver().strZBrushFolder,
+                                pExport->GetHandOver().strZBrushVersion, {}};
+            QTableWidget* pTable = pExport->GetUi().qtFGGoZToZBrushTableWidget;
             for (int i = 0; i < pTable->rowCount(); ++i)
                 kShown.kRows.append(pTable->item(i, 0)->text());
             m_kShown.push_back(kShown);
@@ -190,8 +196,17 @@ TEST_F(ExportGate, PackageInstallationResultsInNormalMode)
         "[QVGOZBursh] Going to install Vellux to ZBrush.\n Please close ZBrush to continue installation.";
     const CCase kCases[] = {
         {"no ZBrush in the registry: M1, no dialog", [] {}, {M1}, {}, L"", L""},
-        {"no GoZ-configured ZBrush: silent, no dialog",
-         [this] { AddZBrush2023(std::nullopt); }, {}, {}, L"", L""},
+        {"no GoZ-configured ZBrush: says so, no dialog",
+         [this] { AddZBrush2023(std::nullopt); }, {NO_ZBRUSH}, {}, L"", L""},
+        {"the package lacks its version file: says so, no dialog",
+         [this] {
+             AddZBrush2023(std::nullopt);
+             m_kZBrush.WriteGoZConfigFolder(ZBRUSH_2023);
+             win32::InjectFault(L"FindFirstFileW", QString(QVGOZ_PLUGIN_DIR "ZBScript/FGGoZData/").toStdWString(),
+                                ERROR_PATH_NOT_FOUND);
+         },
+         {NotInstalled(QString(QVGOZ_PLUGIN_DIR).toStdWString() + L"ZBScript\\FGGoZData\\version.json")}, {}, L"",
+         L""},
         {"the user keeps ZBrush open: silent, no dialog",
          [this] {
              AddZBrush2023(R"({"CurrentVersion" : [0, 9], "MaxZBrushVersion" : 2025, "MinZBrushVersion" : 2021})");
@@ -212,20 +227,20 @@ TEST_F(ExportGate, PackageInstallationResultsInNormalMode)
              m_kZBrush.WriteGoZConfigFolder(ZBRUSH_2023);
          },
          {}, {"QV::CGoZZBrushVersionDlg", "QV::FGToZBrushDlg"}, L"C:\\PROGRAM FILES\\ZBRUSH 2023", L"2023"},
-        {"an unreadable installed copy: silent, no dialog",
+        {"an unreadable installed copy: says so, no dialog",
          [this] {
              AddZBrush2023(std::nullopt);
              QDir().mkpath(QString::fromStdString(CZBrushFixture::Native(PLUGINS_2023 + L"\\FGGoZData\\version.json")));
              m_kZBrush.WriteGoZConfigFolder(ZBRUSH_2023);
          },
-         {}, {}, L"", L""},
-        {"a copy failure does not stop the gate",
+         {NotInstalled(PLUGINS_2023 + L"\\FGGoZData\\version.json")}, {}, L"", L""},
+        {"a copy failure says so and does not stop the gate",
          [this] {
              AddZBrush2023(std::nullopt);
              m_kZBrush.WriteGoZConfigFolder(ZBRUSH_2023);
              win32::InjectFault(L"CopyFileW", PLUGINS_2023 + L"\\FGGoZ.zsc", ERROR_ACCESS_DENIED);
          },
-         {}, {"QV::FGToZBrushDlg"}, L"", L""},
+         {NotInstalled(PLUGINS_2023 + L"\\FGGoZ.zsc")}, {"QV::FGToZBrushDlg"}, L"", L""},
     };
     for (const CCase& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
@@ -239,11 +254,17 @@ TEST_F(ExportGate, PackageInstallationResultsInNormalMode)
         Select({L"Chair"});
         GoZ();
         EXPECT_EQ(MessageTexts(), kCase.kMessages);
+        // The new messages carry the caption "Vellux", M1 none.
+        for (const standin::CHostCall& kCall : m_kHost.GetLog().GetCalls("UI()->MessageBox")) {
+            if (kCall.kArguments.value(0) != M1 && kCall.kArguments.value(0) != CLOSE_ZBRUSH) {
+                EXPECT_EQ(kCall.kArguments.mid(1, 4), QStringList({"Vellux", "0", "2", "400"}));
+            }
+        }
         EXPECT_EQ(ModalDialogs(), kCase.kDialogs);
         if (kCase.kDialogs.contains("QV::FGToZBrushDlg")) {
             ASSERT_EQ(m_kShown.size(), 1u);
             EXPECT_FALSE(m_kShown[0].bExpressionMode);
-            EXPECT_EQ(m_kShown[0].pPoseReceiver, ReturnPart(false));
+            EXPECT_EQ(m_kShown[0].pPoseReceiver, ReturnPart(false)->GetPoseReceiver());
             EXPECT_EQ(m_kShown[0].strZBrushFolder, kCase.strFolder);
             EXPECT_EQ(m_kShown[0].strZBrushVersion, kCase.strVersion);
             EXPECT_EQ(m_kShown[0].kRows, QStringList({"Chair"}));
@@ -265,7 +286,7 @@ TEST_F(ExportGate, ExpressionModeNeverInstallsAndHandsOverToTheExpressionDialog)
     EXPECT_EQ(ModalDialogs(), QStringList({"QV::FGToZBrushDlg"}));
     ASSERT_EQ(m_kShown.size(), 1u);
     EXPECT_TRUE(m_kShown[0].bExpressionMode);
-    EXPECT_EQ(m_kShown[0].pPoseReceiver, ReturnPart(true));
+    EXPECT_EQ(m_kShown[0].pPoseReceiver, ReturnPart(true)->GetPoseReceiver());
     EXPECT_NE(ReturnPart(true), nullptr);
     EXPECT_EQ(m_kShown[0].strZBrushFolder, L"");
     EXPECT_EQ(m_kShown[0].strZBrushVersion, L"");

@@ -159,7 +159,7 @@ TEST_F(ExportRecords, DisplacementStrengthsAndTheDiffuseWarning)
         ASSERT_EQ(kRecords.GetCount(), 1u);
         const KT::CArrayList<float> kStrengths = kRecords[0].GetDisplacementStrengths();
         EXPECT_EQ(std::vector<float>(kStrengths.begin(), kStrengths.end()), kCase.kStrengths);
-        EXPECT_EQ(Dialog().m_bMaterialWithoutDiffuse, kCase.bWithoutDiffuse);
+        EXPECT_EQ(Dialog().IsMaterialWithoutDiffuse(), kCase.bWithoutDiffuse);
     }
 }
 
@@ -184,7 +184,7 @@ TEST_F(ExportRecords, UvsBeyondOneAreListed)
     for (const CCase& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         m_kHost.GetScene().m_kSelection.clear();
-        (void)Dialog().m_kUvOutOfRangeMeshes.RemoveAll();
+        Dialog().SetExportWarnings(Dialog().IsMaterialWithoutDiffuse(), {});
         const QString strName = QString("Cup%1").arg(++nCase);
         LoadScene(QString(R"({"objects": [{"name": "%1", "nodeType": 3, %2}], "selection": ["%1"]})")
                       .arg(strName, kCase.pszUnit)
@@ -192,9 +192,9 @@ TEST_F(ExportRecords, UvsBeyondOneAreListed)
                       .constData());
         CGozExportMeshInfoList kRecords;
         ASSERT_EQ(Build(kRecords), KTS_OK);
-        EXPECT_EQ(Dialog().m_kUvOutOfRangeMeshes.GetCount(), kCase.bListed ? 1u : 0u);
+        EXPECT_EQ(Dialog().GetUvOutOfRangeMeshes().GetCount(), kCase.bListed ? 1u : 0u);
         if (kCase.bListed) {
-            EXPECT_EQ(Dialog().m_kUvOutOfRangeMeshes[0], strName);
+            EXPECT_EQ(Dialog().GetUvOutOfRangeMeshes()[0], strName);
         }
     }
 }
@@ -233,6 +233,8 @@ TEST_F(ExportRecords, HostFailuresEndTheBuildAndKeepWhatWasBuilt)
     }
 }
 
+// A name used twice gives both records the same-name remark; a later record of a name
+// that an earlier one may relink loses Relink, so two rows never go to one GoZ file.
 TEST_F(ExportRecords, ActionsFromGoZFilesDuplicatesInvalidNamesAndPolygons)
 {
     CGozExportMeshInfoList kRecords =
@@ -240,9 +242,9 @@ TEST_F(ExportRecords, ActionsFromGoZFilesDuplicatesInvalidNamesAndPolygons)
     ASSERT_EQ(Dialog().SetGozActionInfo(kRecords, {"C:/x/k.GoZ", "aa.GoZ", "bb.GoZ"}), KTS_OK);
     EXPECT_EQ(Describe(kRecords),
               QStringList({"aa t3 o0 - [Create/SameNameMesh*,Relink/None] L0 DN",
-                           "dd t3 o0 - [Create/SameNameMesh*,Relink/None] L0 DN",
-                           "K t3 o0 - [Create/None*] L0 DN", "k t3 o0 - [Create/AutoRename*,Relink/None] L0 DN",
-                           "aa t3 o0 - [Create/SameNameMesh*,Relink/None] L0 DN"}));
+                           "dd t3 o0 - [Create/SameNameMesh*] L0 DN", "K t3 o0 - [Create/None*] L0 DN",
+                           "k t3 o0 - [Create/AutoRename*,Relink/None] L0 DN",
+                           "aa t3 o0 - [Create/SameNameMesh*] L0 DN"}));
 
     CGozExportMeshInfoList kOthers = RecordsNamed({{L"Good_1"}, {L"bad name"}, {L"2nd"}, {L"Ngon"}});
     Object(L"Ngon")->m_kExport.m_bGoZCompatibleMesh = false;
@@ -322,10 +324,10 @@ TEST_F(ExportRecords, ShowGroupsCoveredObjectsAndExpandsTheFirstCharacter)
         m_kHost.Select(kSelection);
         Show();
         QStringList kNames;
-        for (const CGozExportMeshInfo& kRecord : Dialog().m_kMeshInfos)
+        for (const CGozExportMeshInfo& kRecord : Dialog().GetMeshInfos())
             kNames.append(QString::fromStdWString(kRecord.m_strObjectName));
         EXPECT_EQ(kNames, kCase.kNames);
-        for (const CGozExportMeshInfo& kRecord : Dialog().m_kMeshInfos)
+        for (const CGozExportMeshInfo& kRecord : Dialog().GetMeshInfos())
             EXPECT_EQ(kRecord.m_bTeethMesh, kRecord.m_strObjectName == L"Kaylee_Teeth");
     }
 }
@@ -338,10 +340,10 @@ TEST_F(ExportRecords, ShowOffersRelinkForFilesOfTheGoZProject)
     MakeFile(L"C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Chair.ztl");
     m_kHost.Select({Object(L"Chair"), Object(L"Kaylee")});
     Show();
-    QStringList kFiles = Dialog().m_kGozProjectFiles;
+    QStringList kFiles = Dialog().GetGozProjectFiles();
     kFiles.sort();
     EXPECT_EQ(kFiles, QStringList({"Chair.ztl", "Kaylee.GoZ"}));
-    QStringList kRecords = Describe(Dialog().m_kMeshInfos);
+    QStringList kRecords = Describe(Dialog().GetMeshInfos());
     ASSERT_EQ(kRecords.size(), 6);
     // Both offer Relink; the show makes Relink active for every record that offers it.
     EXPECT_TRUE(kRecords[0].startsWith("Chair t3 o0 - [Create/AutoRename,Relink/None*]")) << kRecords[0].toStdString();
@@ -355,17 +357,45 @@ TEST_F(ExportRecords, ASecondShowKeepsTheOptionsAndRederivesTheActions)
     LoadScene(SHOW_SCENE);
     m_kHost.Select({Object(L"Chair")});
     Show();
-    ASSERT_EQ(Dialog().m_kMeshInfos.GetCount(), 1u);
-    Dialog().m_kMeshInfos[0].m_bSmooth = false;
-    Dialog().m_kMeshInfos[0].m_bExportDiffuse = false;
+    ASSERT_EQ(Dialog().GetMeshInfos().GetCount(), 1u);
+    CGozExportMeshInfoList kChanged = Dialog().GetMeshInfos();
+    kChanged[0].m_bSmooth = false;
+    kChanged[0].m_bExportDiffuse = false;
+    Dialog().SetMeshInfos(kChanged);
     MakeFolder(L"C:\\Users\\Public\\Pixologic\\GoZProjects\\Default");
     MakeFile(L"C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Chair.GoZ");
     Show();
-    ASSERT_EQ(Dialog().m_kMeshInfos.GetCount(), 1u);
-    const CGozExportMeshInfo& kRecord = Dialog().m_kMeshInfos[0];
+    ASSERT_EQ(Dialog().GetMeshInfos().GetCount(), 1u);
+    const CGozExportMeshInfo& kRecord = Dialog().GetMeshInfos()[0];
     EXPECT_FALSE(kRecord.m_bSmooth);
     EXPECT_EQ(kRecord.m_kActionMap.GetCount(), 2u);
     EXPECT_EQ(kRecord.GetActiveAction(), EGozExportAction::Relink);
+}
+
+// Options changed through the table survive a second show without a host event; the
+// global combos then show the rows' options.
+TEST_F(ExportRecords, ASecondShowKeepsTheOptionsSetInTheTable)
+{
+    LoadScene(SHOW_SCENE);
+    m_kHost.Select({Object(L"Chair")});
+    Show();
+    ASSERT_EQ(Table().rowCount(), 1);
+    RowCheckBox(0, 2)->click();
+    RowCombo(0, 4)->setCurrentIndex(2);
+    RowCheckBox(0, 6)->click();
+    ASSERT_FALSE(Dialog().GetMeshInfos()[0].m_bExportDiffuse);
+    ASSERT_EQ(Dialog().GetMeshInfos()[0].m_nSubdivLevel, 2);
+    ASSERT_FALSE(Dialog().GetMeshInfos()[0].m_bSmooth);
+    Show();
+    ASSERT_EQ(Dialog().GetMeshInfos().GetCount(), 1u);
+    const CGozExportMeshInfo& kRecord = Dialog().GetMeshInfos()[0];
+    EXPECT_FALSE(kRecord.m_bExportDiffuse);
+    EXPECT_TRUE(kRecord.m_bExportDisplacement);
+    EXPECT_EQ(kRecord.m_nSubdivLevel, 2);
+    EXPECT_FALSE(kRecord.m_bSmooth);
+    EXPECT_TRUE(Row(0).startsWith("Chair | [Create]- | o | x | 3 | ")) << Row(0).toStdString();
+    EXPECT_EQ(Ui().qtPolypaintComboBox->currentIndex(), 1);
+    EXPECT_EQ(Ui().qtSubdivComboBox->currentIndex(), 2);
 }
 
 } // namespace

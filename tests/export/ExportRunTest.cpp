@@ -1,19 +1,17 @@
 #include "ExportFixture.h"
 
-#include "export/FGToZBrushDlg.h"
-#include "export/GozActionTexts.h"
+#include "export/GozExportRun.h"
+#include "export/NormalToHeight.h"
 #include "import/ZBrushToFG.h"
 
 #include "host/TexturedProp.h"
 
+#include "win32/FaultInjection.h"
 #include "win32/RegistryStore.h"
 
-#include <QCheckBox>
-#include <QRadioButton>
-#include <QResource>
-
 #include <cstdlib>
-#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,6 +36,16 @@ public:
     std::vector<int32_t> m_kPoses;
 };
 
+// The choices with the three pose buttons checked as given.
+CGozExportChoices Checked(bool bTPose, bool bBindPose, bool bCurrentPose)
+{
+    CGozExportChoices kChoices;
+    kChoices.bTPose = bTPose;
+    kChoices.bBindPose = bBindPose;
+    kChoices.bCurrentPose = bCurrentPose;
+    return kChoices;
+}
+
 class ExportRunTest : public ExportHostTest
 {
 protected:
@@ -45,10 +53,6 @@ protected:
     {
         ExportHostTest::SetUp();
         ::unsetenv("public");
-        static const bool s_bRegistered = QResource::registerResource(QVGOZ_PLUGIN_DIR "QVGoZBrush.rcc");
-        ASSERT_TRUE(s_bRegistered);
-        (void)g_kGozActionNames.RemoveAll();
-        (void)g_kGozActionInfoTexts.RemoveAll();
         Write(kApplicationFolder + L"GoZ_Info.txt", "GOZ_OBJECT_LIST = GoZ_ObjectList.txt\n"
                                                     "MAKEOBJECTPATH_COMMAND = GoZMakeObjectPath.exe\n"
                                                     "GOZBRUSH_COMMAND = GoZBrushToFG.exe\n");
@@ -64,22 +68,17 @@ protected:
         win32::SetRegistryString(HKEY_LOCAL_MACHINE, win32::RegistryView::k64, L"SOFTWARE\\Kestaran\\Figmora\\4.0",
                                  L"Main Program", L"C:\\Figmora\\Figmora.exe");
 
-        m_pDialog = std::make_unique<QV::FGToZBrushDlg>();
-        ASSERT_EQ(m_pDialog->Initialize("C:\\Plugin\\", QString(), &m_kHost), KTS_OK);
-        m_pDialog->m_strPixologicFolder = kPixologic;
+        m_kNormalToHeight.SetHost(&m_kHost, "C:\\Plugin\\");
+        m_kRun.m_pApp = &m_kHost;
+        m_kRun.m_kInstallation = {kPixologic, "C:\\Plugin\\", kZBrushFolder, L"2023"};
         ASSERT_EQ(m_kReceiver.Initialize(&m_kHost), KTS_OK);
-        m_pDialog->m_pPoseReceiver = &m_kReceiver;
-        m_pDialog->m_strZBrushFolder = kZBrushFolder;
-        m_pDialog->m_strZBrushVersion = L"2023";
-        m_pDialog->m_kUi.qtVelluxCheckBox->setChecked(false);
-        m_pDialog->m_kUi.qtCreateinNewLayerCheckBox->setChecked(false);
+        m_kRun.m_pPoseReceiver = m_kReceiver.GetPoseReceiver();
+        m_kRun.m_pNormalToHeight = &m_kNormalToHeight;
+        // The choices of the export form as it opens, with Vellux off.
+        m_kRun.m_kChoices.bBindPose = true;
+        m_kRun.m_kChoices.bVellux = false;
+        m_kRun.m_kChoices.bCreateInNewLayer = false;
         Log().Clear();
-    }
-
-    void TearDown() override
-    {
-        m_pDialog.reset();
-        ExportHostTest::TearDown();
     }
 
     // A textured quad prop (tile 1001); its records are added with AddRecord.
@@ -98,19 +97,20 @@ protected:
             EXPECT_EQ(kRecord.m_kObjectList.Add(pHandle), KTS_OK);
         EXPECT_EQ(kRecord.SetActiveAction(eAction, EGozExportActionInfo::None), KTS_OK);
         kRecord.SelectAction(static_cast<int>(eAction));
-        EXPECT_EQ(m_pDialog->m_kMeshInfos.Add(kRecord), KTS_OK);
+        EXPECT_EQ(m_kRun.m_kRecords.Add(kRecord), KTS_OK);
     }
 
     CPoseReceiver m_kReceiver;
-    std::unique_ptr<QV::FGToZBrushDlg> m_pDialog;
+    CNormalToHeight m_kNormalToHeight;
+    CGozExportRun m_kRun;
 };
 
 TEST_F(ExportRunTest, PropsGoIntoTheExchangeTreeAndZBrushStarts)
 {
     AddRecord({AddProp(L"Chair")});
     AddRecord({AddProp(L"Table")});
-    m_pDialog->m_kUi.qtScaleRatioCheckBox->setChecked(true);
-    ASSERT_EQ(m_pDialog->OnGoZ(), KTS_OK);
+    m_kRun.m_kChoices.bScaleRatio = true;
+    ASSERT_EQ(m_kRun.Run(), KTS_OK);
 
     for (const wchar_t* pszName : {L"Chair", L"Table"}) {
         SCOPED_TRACE(QString::fromWCharArray(pszName).toStdString());
@@ -135,16 +135,15 @@ TEST_F(ExportRunTest, PropsGoIntoTheExchangeTreeAndZBrushStarts)
     EXPECT_EQ(CallsOf("File()->ExportGoZ")[0],
               (QStringList{"Chair", QString::fromStdWString(kExchange + L"\\FGExport\\"), "Chair", "split=0", "pose=0",
                            "scale", "C:\\ProgramData\\Kestaran\\Figmora\\QVGoZBrush\\GoZSplit_v2.ini",
-                           m_pDialog->m_kUi.qtRelinkDefaultPolygroupCheckBox->isChecked() ? "relinkpolygroup"
-                                                                                          : "norelinkpolygroup"}));
+                           m_kRun.m_kChoices.bRelinkDefaultPolygroup ? "relinkpolygroup" : "norelinkpolygroup"}));
 }
 
 TEST_F(ExportRunTest, AnAllSkipRunStillHandsOffAndMarksTheExchangeBusy)
 {
     standin::CHostObject* pProp = AddProp(L"Chair");
     AddRecord({pProp}, EGozExportAction::Skip);
-    ASSERT_EQ(m_pDialog->OnGoZ(), KTS_OK);
-    EXPECT_TRUE(m_pDialog->m_kMeshInfos.IsEmpty());
+    ASSERT_EQ(m_kRun.Run(), KTS_OK);
+    EXPECT_TRUE(m_kRun.m_kRecords.IsEmpty());
     EXPECT_EQ(Read(kExchange + L"\\GoZ.json"), Golden("GoZ_all_skip.golden.json"));
     EXPECT_EQ(Read(kApplicationFolder + L"GoZ_ObjectList.txt"), "");
     EXPECT_EQ(m_kStarts.size(), 2u);
@@ -158,7 +157,7 @@ TEST_F(ExportRunTest, TheProgressBarEndsFull)
 {
     AddRecord({AddProp(L"Chair"), AddProp(L"Stool")});
     AddRecord({AddProp(L"Table")});
-    ASSERT_EQ(m_pDialog->OnGoZ(), KTS_OK);
+    ASSERT_EQ(m_kRun.Run(), KTS_OK);
     QStringList kAmounts;
     for (const QStringList& kArguments : CallsOf("KT::CProgress::SetValue"))
         kAmounts << kArguments[0];
@@ -171,6 +170,7 @@ TEST_F(ExportRunTest, TheProgressBarEndsFull)
 
 TEST_F(ExportRunTest, ABusyExchangeStopsANormalRunOnly)
 {
+    m_kMachine.SetRunningPrograms({L"ZBrush.exe"});
     for (bool bFolder : {false, true}) {
         SCOPED_TRACE(bFolder ? "marker folder" : "marker file");
         RemoveTree(kExchange);
@@ -181,27 +181,52 @@ TEST_F(ExportRunTest, ABusyExchangeStopsANormalRunOnly)
         Write(kExchange + L"\\FGExport\\old.GoZ", "old");
         AddRecord({AddProp(L"Chair")});
         Log().Clear();
-        m_pDialog->m_bExpressionMode = false;
-        EXPECT_EQ(m_pDialog->OnGoZ(), KTS_ABORTED);
+        m_kRun.m_bExpressionMode = false;
+        EXPECT_EQ(m_kRun.Run(), KTS_ABORTED);
         ASSERT_EQ(CallsOf("UI()->MessageBox").size(), 1);
         EXPECT_EQ(CallsOf("UI()->MessageBox")[0][0], "[QVGOZBursh] ZBrush still running GoZ, please wait.");
         EXPECT_TRUE(Exists(kExchange + L"\\FGExport\\old.GoZ"));
         EXPECT_TRUE(m_kStarts.empty());
 
-        m_pDialog->m_bExpressionMode = true;
-        EXPECT_EQ(m_pDialog->OnGoZ(), KTS_OK);
+        m_kRun.m_bExpressionMode = true;
+        EXPECT_EQ(m_kRun.Run(), KTS_OK);
         EXPECT_FALSE(Exists(kExchange + L"\\FGExport\\old.GoZ"));
         EXPECT_EQ(QFileInfo(Native(kExchange + L"\\FLAG")).isDir(), bFolder);
         m_kStarts.clear();
     }
 }
 
+// A marker that no running ZBrush holds is stale: removed, and the run goes on.
+TEST_F(ExportRunTest, AStaleBusyMarkerIsRemovedOnlyWhenNoZBrushRuns)
+{
+    AddRecord({AddProp(L"Chair")});
+    for (bool bRunning : {true, false}) {
+        for (bool bFolder : {false, true}) {
+            SCOPED_TRACE(std::string(bRunning ? "ZBrush runs, " : "no ZBrush, ") + (bFolder ? "folder" : "file"));
+            RemoveTree(kExchange + L"\\FLAG");
+            Remove(kExchange + L"\\FLAG");
+            if (bFolder)
+                Write(kExchange + L"\\FLAG\\left.txt", "");
+            else
+                Write(kExchange + L"\\FLAG", "");
+            m_kMachine.SetRunningPrograms(bRunning ? std::vector<std::wstring>{L"ZBrush.exe"} : std::vector<std::wstring>{});
+            m_kStarts.clear();
+            Log().Clear();
+            EXPECT_EQ(m_kRun.Run(), bRunning ? KTS_ABORTED : KTS_OK);
+            EXPECT_EQ(CallsOf("UI()->MessageBox").size(), bRunning ? 1 : 0);
+            EXPECT_EQ(m_kStarts.empty(), bRunning);
+            // After a run that went on, the marker is the new one: a folder, empty.
+            EXPECT_EQ(Exists(kExchange + L"\\FLAG\\left.txt"), bRunning && bFolder);
+        }
+    }
+}
+
 TEST_F(ExportRunTest, WithoutAPoseReceiverNothingIsTouched)
 {
     AddRecord({AddProp(L"Chair")});
-    m_pDialog->m_pPoseReceiver = nullptr;
+    m_kRun.m_pPoseReceiver = nullptr;
     Log().Clear();
-    EXPECT_EQ(m_pDialog->OnGoZ(), KTE_INVALIDDATA);
+    EXPECT_EQ(m_kRun.Run(), KTE_INVALIDDATA);
     EXPECT_TRUE(Log().GetCalls().isEmpty());
     EXPECT_FALSE(Exists(kExchange));
     EXPECT_TRUE(m_kStarts.empty());
@@ -210,8 +235,8 @@ TEST_F(ExportRunTest, WithoutAPoseReceiverNothingIsTouched)
 TEST_F(ExportRunTest, ExpressionModeWritesMeshesStraightIntoTheProjectFolder)
 {
     AddRecord({AddProp(L"Chair")});
-    m_pDialog->m_bExpressionMode = true;
-    ASSERT_EQ(m_pDialog->OnGoZ(), KTS_OK);
+    m_kRun.m_bExpressionMode = true;
+    ASSERT_EQ(m_kRun.Run(), KTS_OK);
     EXPECT_TRUE(Exists(kProjectFolder + std::wstring(L"Chair.GoZ")));
     EXPECT_FALSE(Exists(kExchange + L"\\GoZ.json"));
     EXPECT_FALSE(Exists(kExchange + L"\\FLAG"));
@@ -230,7 +255,7 @@ TEST_F(ExportRunTest, AFailedHandOffLeavesNoBusyMarker)
 {
     AddRecord({AddProp(L"Chair")});
     Remove(kApplicationFolder + L"GoZ_Config.txt");
-    EXPECT_EQ(m_pDialog->OnGoZ(), KTE_FAIL);
+    EXPECT_EQ(m_kRun.Run(), KTE_FAIL);
     EXPECT_TRUE(Exists(kExchange + L"\\GoZ.json"));
     EXPECT_FALSE(Exists(kExchange + L"\\FLAG"));
     EXPECT_TRUE(m_kStarts.empty());
@@ -242,18 +267,18 @@ TEST_F(ExportRunTest, EachRunSavesItsOwnPose)
 {
     standin::CHostObject* pCharacter = m_kHost.GetScene().CreateCharacter(L"Kaylee", L"G3");
     m_kHost.GetScene().m_pCurrentAvatar = pCharacter;
-    m_pDialog->m_kUi.qtCurrentPoseRadioButton->setChecked(true);
+    m_kRun.m_kChoices = Checked(false, false, true);
     standin::CHostObject* pTable = AddProp(L"Table");
     AddRecord({AddProp(L"Chair")});
     AddRecord({pTable});
     pTable->m_rExportGoZResult = KTE_ACCESSDENIED;
-    EXPECT_EQ(m_pDialog->OnGoZ(), KTE_ACCESSDENIED);
+    EXPECT_EQ(m_kRun.Run(), KTE_ACCESSDENIED);
     EXPECT_EQ(CountOf("File()->SaveFile"), 1);
 
     pTable->m_rExportGoZResult = KTS_OK;
-    ASSERT_EQ(m_pDialog->OnGoZ(), KTS_OK);
+    ASSERT_EQ(m_kRun.Run(), KTS_OK);
     EXPECT_EQ(CountOf("File()->SaveFile"), 2);
-    EXPECT_TRUE(m_pDialog->m_strPoseMotionPath.isEmpty());
+    EXPECT_TRUE(m_kRun.GetPoseMotionPath().isEmpty());
     EXPECT_EQ(Read(kProjectFolder + std::wstring(L"Table.qMotionPlus")),
               Read(kProjectFolder + std::wstring(L"Chair.qMotionPlus")));
     EXPECT_EQ(m_kReceiver.m_kPoses.back(), 3);
@@ -265,7 +290,7 @@ TEST_F(ExportRunTest, RelinkReplacesTheOldFilesOfItsName)
     for (const wchar_t* pszFile : {L"Chair_2.GoZ", L"Chair_2.qMotionPlus", L"Chair_2.ktMotion"})
         Write(kProjectFolder + std::wstring(pszFile), "old");
     AddRecord({AddProp(L"Chair")}, EGozExportAction::Relink);
-    ASSERT_EQ(m_pDialog->OnGoZ(), KTS_OK);
+    ASSERT_EQ(m_kRun.Run(), KTS_OK);
     EXPECT_FALSE(Exists(kProjectFolder + std::wstring(L"Chair_2.qMotionPlus")));
     EXPECT_FALSE(Exists(kProjectFolder + std::wstring(L"Chair_2.ktMotion")));
     EXPECT_NE(Read(kProjectFolder + std::wstring(L"Chair_2.GoZ")), "old");
@@ -273,27 +298,137 @@ TEST_F(ExportRunTest, RelinkReplacesTheOldFilesOfItsName)
               "C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Chair_2\n");
 }
 
+// The user's ZBrush tool survives a Relink run that fails after its files were due to
+// be replaced; nothing is left aside.
+TEST_F(ExportRunTest, AFailedRelinkRunKeepsTheOldFiles)
+{
+    Write(kApplicationFolder + L"GoZ_ObjectList.txt", "C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Chair\n");
+    const std::wstring strPrefix = std::wstring(kProjectFolder) + L"Chair";
+    for (const wchar_t* pszExtension : {L".GoZ", L".qMotionPlus", L".ktMotion"})
+        Write(strPrefix + pszExtension, std::string("sculpt of the user ") + QString::fromWCharArray(pszExtension).toStdString());
+    m_kHost.GetScene().m_pCurrentAvatar = m_kHost.GetScene().CreateCharacter(L"Kaylee", L"G3");
+    m_kRun.m_kChoices = Checked(false, false, true);
+    standin::CHostObject* pChair = AddProp(L"Chair");
+    standin::CHostObject* pTable = AddProp(L"Table");
+    AddRecord({pChair}, EGozExportAction::Relink);
+    AddRecord({pTable});
+    pTable->m_rExportGoZResult = KTE_ACCESSDENIED;
+    EXPECT_EQ(m_kRun.Run(), KTE_ACCESSDENIED);
+    for (const wchar_t* pszExtension : {L".GoZ", L".qMotionPlus", L".ktMotion"}) {
+        SCOPED_TRACE(QString::fromWCharArray(pszExtension).toStdString());
+        EXPECT_EQ(Read(strPrefix + pszExtension),
+                  std::string("sculpt of the user ") + QString::fromWCharArray(pszExtension).toStdString());
+        EXPECT_FALSE(Exists(strPrefix + pszExtension + L"~"));
+    }
+
+    pTable->m_rExportGoZResult = KTS_OK;
+    RemoveTree(kExchange + L"\\FLAG");
+    ASSERT_EQ(m_kRun.Run(), KTS_OK);
+    EXPECT_NE(Read(strPrefix + L".GoZ"), "sculpt of the user .GoZ");
+    EXPECT_FALSE(Exists(strPrefix + L".GoZ~"));
+    EXPECT_FALSE(Exists(strPrefix + L".ktMotion~"));
+}
+
+// Two props that resolve to one GoZ name: the first relinks, the second goes under a
+// unique name, so each has its file, its object-list line and its motion file.
+TEST_F(ExportRunTest, TwoRowsOfOneNameExportTwoFiles)
+{
+    Write(kApplicationFolder + L"GoZ_ObjectList.txt", "C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Box\n");
+    Write(kProjectFolder + std::wstring(L"Box.GoZ"), "old");
+    m_kRun.m_kGozProjectFiles = QStringList{"Box.GoZ"};
+    m_kHost.GetScene().m_pCurrentAvatar = m_kHost.GetScene().CreateCharacter(L"Kaylee", L"G3");
+    m_kRun.m_kChoices = Checked(false, false, true);
+    AddRecord({AddProp(L"Box")}, EGozExportAction::Relink);
+    AddRecord({AddProp(L"Box")}, EGozExportAction::Relink);
+    ASSERT_EQ(m_kRun.Run(), KTS_OK);
+    EXPECT_EQ(Read(kApplicationFolder + L"GoZ_ObjectList.txt"),
+              "C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Box\n"
+              "C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Box_1\n");
+    for (const wchar_t* pszFile : {L"Box.GoZ", L"Box_1.GoZ", L"Box.qMotionPlus", L"Box_1.qMotionPlus"})
+        EXPECT_TRUE(Exists(kProjectFolder + std::wstring(pszFile))) << QString::fromWCharArray(pszFile).toStdString();
+    EXPECT_NE(Read(kProjectFolder + std::wstring(L"Box.GoZ")), "old");
+}
+
 TEST_F(ExportRunTest, TheReceiverGetsTheCheckedPose)
 {
-    CFGtoZBrushDlgUiComponent& ui = m_pDialog->m_kUi;
-    ui.qtTPoseRadioButton->setChecked(true);
-    ASSERT_EQ(m_pDialog->OnGoZ(), KTS_OK);
+    m_kRun.m_kChoices = Checked(true, false, false);
+    ASSERT_EQ(m_kRun.Run(), KTS_OK);
     RemoveTree(kExchange + L"\\FLAG");
-    for (QRadioButton* pButton : {ui.qtTPoseRadioButton, ui.qtBindPoseRadioButton, ui.qtCurrentPoseRadioButton}) {
-        pButton->setAutoExclusive(false);
-        pButton->setChecked(false);
-    }
-    ASSERT_EQ(m_pDialog->OnGoZ(), KTS_OK);
+    m_kRun.m_kChoices = Checked(false, false, false);
+    ASSERT_EQ(m_kRun.Run(), KTS_OK);
     EXPECT_EQ(m_kReceiver.m_kPoses, (std::vector<int32_t>{1, 0}));
 }
 
 TEST_F(ExportRunTest, ACancelledWarningChangesNothing)
 {
     AddRecord({AddProp(L"Chair")});
-    m_pDialog->m_bMaterialWithoutDiffuse = true;
+    m_kRun.m_bMaterialWithoutDiffuse = true;
     m_kHost.GetUI().m_kMessageBoxAnswers.push_back(QV::IUIService::BUTTON_CANCEL);
-    EXPECT_EQ(m_pDialog->OnGoZ(), KTS_FALSE);
+    EXPECT_EQ(m_kRun.Run(), KTS_FALSE);
     EXPECT_FALSE(Exists(kExchange));
+}
+
+} // namespace
+
+namespace {
+
+// A receiver that injects a fault once the run has recreated the exchange folders (the
+// run asks for the motion-plus data type right after that step).
+class CFaultingReceiver : public CPoseReceiver
+{
+public:
+    QV::EMotionPlusData GetSaveMotionPlusEnum() override
+    {
+        if (!m_strOperation.empty())
+            win32::InjectFault(m_strOperation, m_strPath, ERROR_ACCESS_DENIED);
+        return CPoseReceiver::GetSaveMotionPlusEnum();
+    }
+
+    std::wstring m_strOperation;
+    std::wstring m_strPath;
+};
+
+// A failed existence check or listing of the exchange folders never sends the meshes
+// of an earlier export, and a run that cannot empty or list them never answers 0.
+TEST_F(ExportRunTest, ExchangeFaultsNeverSendAnEarlierExport)
+{
+    struct CCase
+    {
+        const char* pszName;
+        std::vector<std::pair<std::wstring, std::wstring>> kFaultsBefore;  // operation, path
+        std::wstring strFaultDuringRun;                                    // FindFirstFileW on FGExport
+        KT::Result rExpected;
+    };
+    const std::wstring strExport = kExchange + L"\\FGExport\\";
+    const CCase kCases[] = {
+        {"existence checks fail: the folders are emptied anyway", {{L"FindFirstFileW", kExchange + L"\\"}}, {}, KTS_OK},
+        {"existence checks and the removal fail: refused",
+         {{L"FindFirstFileW", kExchange + L"\\"}, {L"DeleteFileW", strExport + L"Old.GoZ"}},
+         {},
+         KTE_IOFAIL},
+        {"the listing of the exported meshes fails: nothing is handed off", {}, strExport, KTE_IOFAIL},
+    };
+    for (const CCase& kCase : kCases) {
+        SCOPED_TRACE(kCase.pszName);
+        RemoveTree(kExchange);
+        RemoveTree(kProjectFolder);
+        QDir().mkpath(Native(kProjectFolder));
+        Write(strExport + L"Old.GoZ", "an earlier export");
+        m_kRun.m_kRecords = CGozExportMeshInfoList();
+        AddRecord({AddProp(L"Chair")});
+        m_kStarts.clear();
+        for (const auto& kFault : kCase.kFaultsBefore)
+            win32::InjectFault(kFault.first, kFault.second, ERROR_ACCESS_DENIED);
+        CFaultingReceiver kReceiver;
+        kReceiver.m_strOperation = kCase.strFaultDuringRun.empty() ? L"" : L"FindFirstFileW";
+        kReceiver.m_strPath = kCase.strFaultDuringRun;
+        m_kRun.m_pPoseReceiver = kReceiver.GetPoseReceiver();
+        EXPECT_EQ(m_kRun.Run(), kCase.rExpected);
+        win32::ClearFaults();
+        EXPECT_FALSE(Exists(kProjectFolder + std::wstring(L"Old.GoZ")));
+        EXPECT_EQ(m_kStarts.empty(), !KTOK(kCase.rExpected));
+        EXPECT_FALSE(Exists(kExchange + L"\\FLAG") && !KTOK(kCase.rExpected));
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ExportDialogFixture.h"
 
+#include "export/GozPoseReceiver.h"
+
 namespace {
 
 using ExportTable = ExportDialogTest;
@@ -47,14 +49,56 @@ TEST_F(ExportTable, ChoosingRelinkAndCreateInARow)
     ASSERT_NE(pAction, nullptr);
     pAction->setCurrentIndex(0);
     EXPECT_EQ(Row(2), "Table | [Create],Relink | x | x | 4 | 640 | x | ");
-    EXPECT_EQ(Dialog().m_kMeshInfos[2].GetActiveAction(), EGozExportAction::Create);
-    EXPECT_TRUE(Dialog().m_kMeshInfos[2].m_bSmooth);
+    EXPECT_EQ(Dialog().GetMeshInfos()[2].GetActiveAction(), EGozExportAction::Create);
+    EXPECT_TRUE(Dialog().GetMeshInfos()[2].m_bSmooth);
     EXPECT_EQ(Ui().qtTemplateComboBox->currentIndex(), 2);
     pAction->setCurrentIndex(1);
     EXPECT_EQ(Row(2), "Table | Create,[Relink] | x | x | Current- |  | o- | ");
-    EXPECT_FALSE(Dialog().m_kMeshInfos[2].m_bSmooth);
-    EXPECT_TRUE(Dialog().m_kMeshInfos[2].m_bSubdivLocked);
+    EXPECT_FALSE(Dialog().GetMeshInfos()[2].m_bSmooth);
+    EXPECT_TRUE(Dialog().GetMeshInfos()[2].m_bSubdivLocked);
     EXPECT_EQ(Ui().qtTemplateComboBox->currentIndex(), 2);
+}
+
+// The run works on a copy: after a run that removed the Skip row and then failed (the
+// exchange's parent folder is missing), each row still edits its own record.
+TEST_F(ExportTable, AFailedRunLeavesEachRowItsRecord)
+{
+    struct CReceiver : QV::IGozPoseReceiver
+    {
+        std::wstring GetSplitIniPath() const override { return {}; }
+        QV::EMotionPlusData GetSaveMotionPlusEnum() override { return QV::EMotionPlusData::CharacterPose; }
+        void SetUiPoseOption(int32_t) override {}
+    } kReceiver;
+    LoadScene(R"({"objects": [{"name": "Star", "nodeType": 3, "faces": 7, "goZCompatible": false},
+                              {"name": "Chair", "nodeType": 3, "faces": 10}],
+                  "selection": ["Star", "Chair"]})");
+    Dialog().SetHandOver({false, &kReceiver, L"C:\\ZBrush2023", L"2023"});
+    Show();
+    ASSERT_EQ(Dialog().GetMeshInfos()[0].GetActiveAction(), EGozExportAction::Skip);
+    EXPECT_EQ(Dialog().OnGoZ(), KTE_IOFAIL);
+    ASSERT_EQ(Dialog().GetMeshInfos().GetCount(), 2u);
+    RowCheckBox(1, 2)->click();
+    EXPECT_FALSE(Dialog().GetMeshInfos()[1].m_bExportDiffuse);
+    EXPECT_TRUE(Dialog().GetMeshInfos()[0].m_bExportDiffuse);
+}
+
+// A later row of a name that an earlier row relinks cannot relink too: it is created
+// under a unique name and says so.
+TEST_F(ExportTable, OnlyTheFirstRowOfANameRelinks)
+{
+    LoadScene(R"({"objects": [{"name": "Box", "nodeType": 3, "faces": 10}], "selection": ["Box"]})");
+    standin::CHostObject* pSecond = m_kHost.GetScene().CreateObject(L"Box", 3, QV::ENodeType(3));
+    m_kHost.Select({Object(L"Box"), pSecond});
+    MakeFolder(L"C:\\Users\\Public\\Pixologic\\GoZProjects\\Default");
+    MakeFile(L"C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Box.GoZ");
+    Show();
+    ASSERT_EQ(Table().rowCount(), 2);
+    EXPECT_TRUE(Row(0).startsWith("Box | Create,[Relink] | ")) << Row(0).toStdString();
+    EXPECT_TRUE(Row(1).startsWith("Box | [Create]- | ")) << Row(1).toStdString();
+    EXPECT_TRUE(Row(1).endsWith(" | This content has some name mesh. It will auto rename.")) << Row(1).toStdString();
+    ASSERT_EQ(Dialog().GetMeshInfos().GetCount(), 2u);
+    EXPECT_TRUE(Dialog().GetMeshInfos()[0].HasAction(EGozExportAction::Relink));
+    EXPECT_FALSE(Dialog().GetMeshInfos()[1].HasAction(EGozExportAction::Relink));
 }
 
 TEST_F(ExportTable, RowCellsEditTheirRecord)
@@ -64,7 +108,7 @@ TEST_F(ExportTable, RowCellsEditTheirRecord)
     RowCheckBox(0, 2)->click();
     RowCheckBox(0, 3)->click();
     RowCheckBox(0, 6)->click();
-    const CGozExportMeshInfo& kChair = Dialog().m_kMeshInfos[0];
+    const CGozExportMeshInfo& kChair = Dialog().GetMeshInfos()[0];
     EXPECT_FALSE(kChair.m_bExportDiffuse);
     EXPECT_FALSE(kChair.m_bExportDisplacement);
     EXPECT_FALSE(kChair.m_bSmooth);
@@ -92,7 +136,7 @@ TEST_F(ExportTable, VelluxOffDisablesEveryRowOption)
                           "Star | Create- | o- | o- | 1- |  | o- | Mesh contain polygon that side of numbers more "
                           "than 4, goz does not support.",
                       }));
-    for (const CGozExportMeshInfo& kRecord : Dialog().m_kMeshInfos)
+    for (const CGozExportMeshInfo& kRecord : Dialog().GetMeshInfos())
         EXPECT_EQ(kRecord.m_nSubdivLevel, 0);
 }
 
@@ -101,7 +145,7 @@ TEST_F(ExportTable, ExpressionModeShowsNameActionAndRemarkOnly)
     LoadScene(TABLE_SCENE);
     MakeFolder(L"C:\\Users\\Public\\Pixologic\\GoZProjects\\Default");
     MakeFile(L"C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Table.GoZ");
-    Dialog().m_bExpressionMode = true;
+    Dialog().SetHandOver({true, nullptr, {}, {}});
     Show();
     for (int nColumn = 2; nColumn <= 6; ++nColumn)
         EXPECT_TRUE(Table().isColumnHidden(nColumn)) << nColumn;
@@ -153,10 +197,11 @@ TEST_F(ExportTable, DetectedLevelsByNodeType)
         (void)kRecord.m_kObjectList.Add(kRecord.m_pObject);
         kRecord.m_eNodeType = static_cast<standin::CHostObject*>(kRecord.m_pObject)->m_eNodeType;
         kRecord.m_nSubdivLevel = kCase.nStart;
-        Dialog().m_kMeshInfos = CGozExportMeshInfoList();
-        (void)Dialog().m_kMeshInfos.Add(kRecord);
+        CGozExportMeshInfoList kRecords;
+        (void)kRecords.Add(kRecord);
+        Dialog().SetMeshInfos(kRecords);
         Dialog().DetectMeshSubdivLevel(0);
-        EXPECT_EQ(Dialog().m_kMeshInfos[0].m_nSubdivLevel, kCase.nExpected);
+        EXPECT_EQ(Dialog().GetMeshInfos()[0].m_nSubdivLevel, kCase.nExpected);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "ExportDialogFixture.h"
 
+#include "export/GozExportRun.h"
+#include "export/GozPoseReceiver.h"
+
 #include "Quorvane/UIService.h"
 
 namespace {
@@ -36,13 +39,14 @@ TEST_F(ExportWarnings, TextsCaptionsButtonsAndAnswers)
     for (const CCase& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         m_kHost.GetLog().Clear();
-        Dialog().m_bMaterialWithoutDiffuse = kCase.bWithoutDiffuse;
-        (void)Dialog().m_kUvOutOfRangeMeshes.RemoveAll();
+        CGozExportRun kRun;
+        kRun.m_pApp = &m_kHost;
+        kRun.m_bMaterialWithoutDiffuse = kCase.bWithoutDiffuse;
         for (const QString& strName : kCase.kUvNames)
-            (void)Dialog().m_kUvOutOfRangeMeshes.Add(strName);
+            (void)kRun.m_kUvOutOfRangeMeshes.Add(strName);
         for (int32_t nAnswer : kCase.kAnswers)
             m_kHost.GetUI().m_kMessageBoxAnswers.push_back(nAnswer);
-        EXPECT_EQ(Dialog().ConfirmExportWarnings(), kCase.rExpected);
+        EXPECT_EQ(kRun.ConfirmExportWarnings(), kCase.rExpected);
         QList<QStringList> kMessages;
         for (const standin::CHostCall& kCall : m_kHost.GetLog().GetCalls("UI()->MessageBox"))
             kMessages.append(kCall.kArguments);
@@ -53,10 +57,48 @@ TEST_F(ExportWarnings, TextsCaptionsButtonsAndAnswers)
 
 TEST_F(ExportWarnings, TheGoZButtonWarnsFirst)
 {
-    Dialog().m_bMaterialWithoutDiffuse = true;
+    Dialog().SetExportWarnings(true, {});
     m_kHost.GetUI().m_kMessageBoxAnswers.push_back(QV::IUIService::BUTTON_CANCEL);
     EXPECT_EQ(Dialog().OnGoZ(), KT::Result{1});
     EXPECT_EQ(m_kHost.GetLog().GetCalls("UI()->MessageBox").size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A failed run says so once, with its code; a cancel at a warning adds no message.
+TEST_F(ExportWarnings, AFailedRunSaysSoOnce)
+{
+    struct CReceiver : QV::IGozPoseReceiver
+    {
+        std::wstring GetSplitIniPath() const override { return {}; }
+        QV::EMotionPlusData GetSaveMotionPlusEnum() override { return QV::EMotionPlusData::CharacterPose; }
+        void SetUiPoseOption(int32_t) override {}
+    } kReceiver;
+    LoadScene(R"({"objects": [{"name": "Chair", "nodeType": 3}], "selection": ["Chair"]})");
+    // The exchange's parent folder is missing on the fresh drive: the run fails there.
+    Dialog().SetHandOver({false, &kReceiver, L"C:\\ZBrush2023", L"2023"});
+    Show();
+    m_kHost.GetLog().Clear();
+    EXPECT_EQ(Dialog().OnGoZ(), KTE_IOFAIL);
+    const auto kCalls = m_kHost.GetLog().GetCalls("UI()->MessageBox");
+    ASSERT_EQ(kCalls.size(), 1);
+    EXPECT_EQ(kCalls[0].kArguments.mid(0, 5),
+              QStringList({"[QVGOZBursh] GoZ export failed (0x80000006). Nothing was sent to ZBrush.", "Vellux", "0",
+                           "2", "400"}));
+    EXPECT_TRUE(Dialog().isVisible());
+
+    // Without a ZBrush to use the run says that, and only that.
+    Dialog().SetHandOver({false, &kReceiver, L"", L""});
+    m_kHost.GetLog().Clear();
+    EXPECT_EQ(Dialog().OnGoZ(), KTE_FAIL);
+    const auto kNoZBrush = m_kHost.GetLog().GetCalls("UI()->MessageBox");
+    ASSERT_EQ(kNoZBrush.size(), 1);
+    EXPECT_EQ(kNoZBrush[0].kArguments.mid(0, 5),
+              QStringList({"[QVGOZBursh] GoZ could not find a ZBrush to use. Install ZBrush 2021 or later and start "
+                           "GoZ from ZBrush once, then try again.",
+                           "Vellux", "0", "2", "400"}));
 }
 
 } // namespace

@@ -30,7 +30,7 @@ protected:
     QStringList States()
     {
         QStringList kStates;
-        for (const CGozExportMeshInfo& kRecord : Dialog().m_kMeshInfos)
+        for (const CGozExportMeshInfo& kRecord : Dialog().GetMeshInfos())
             kStates.append(QString("%1 %2 L%3 %4%5%6")
                                .arg(QString::fromStdWString(kRecord.m_strObjectName))
                                .arg(kRecord.GetActiveAction() == EGozExportAction::Relink ? "Relink" : "Create")
@@ -108,7 +108,7 @@ TEST_F(GlobalOptionsOnRows, VelluxOffDisablesTheGlobalTextureAndLevelOptions)
 
 TEST_F(GlobalOptionsOnRows, CreateInNewLayerFollowsTheTemplate)
 {
-    Dialog().m_bCreateInNewLayer = true;
+    Dialog().OnCreateInNewLayerToggled(true);
     Ui().qtTemplateComboBox->setCurrentIndex(1);
     EXPECT_TRUE(Ui().qtCreateinNewLayerCheckBox->isEnabled());
     EXPECT_TRUE(Ui().qtCreateinNewLayerCheckBox->isChecked());
@@ -144,9 +144,10 @@ TEST_F(GlobalOptions, GlobalWidgetsFromTheRows)
     };
     for (const CCase& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
-        Dialog().m_kMeshInfos = CGozExportMeshInfoList();
+        CGozExportMeshInfoList kRecords;
         for (const CGozExportMeshInfo& kRecord : kCase.kRecords)
-            (void)Dialog().m_kMeshInfos.Add(kRecord);
+            (void)kRecords.Add(kRecord);
+        Dialog().SetMeshInfos(kRecords);
         Dialog().UpdateGlobalOptionUi();
         EXPECT_EQ(Ui().qtTemplateComboBox->currentIndex(), kCase.nTemplate);
         EXPECT_EQ(Ui().qtPolypaintComboBox->currentIndex(), 0);
@@ -165,8 +166,8 @@ TEST_F(GlobalOptions, SplitLocksThePickedCharacterRow)
                                "owner": "Kaylee", "faces": 10}],
                   "selection": ["Kaylee"]})");
     Show();
-    ASSERT_EQ(Dialog().m_kMeshInfos.GetCount(), 1u);
-    const CGozExportMeshInfo& kRecord = Dialog().m_kMeshInfos[0];
+    ASSERT_EQ(Dialog().GetMeshInfos().GetCount(), 1u);
+    const CGozExportMeshInfo& kRecord = Dialog().GetMeshInfos()[0];
     EXPECT_EQ(kRecord.m_nSubdivLevel, 5);
     EXPECT_FALSE(kRecord.m_bSubdivLocked);
     // A created character: the relink-default-polygroup box is checked but disabled.
@@ -175,13 +176,13 @@ TEST_F(GlobalOptions, SplitLocksThePickedCharacterRow)
 
     ASSERT_TRUE(Ui().qtSkinHeadCheckBox->isEnabled());
     Ui().qtSkinHeadCheckBox->click();
-    EXPECT_EQ(Dialog().m_kMeshInfos[0].m_nSubdivLevel, 0);
-    EXPECT_TRUE(Dialog().m_kMeshInfos[0].m_bSubdivLocked);
+    EXPECT_EQ(Dialog().GetMeshInfos()[0].m_nSubdivLevel, 0);
+    EXPECT_TRUE(Dialog().GetMeshInfos()[0].m_bSubdivLocked);
     EXPECT_EQ(RowCombo(0, 4)->currentText(), "1");
     EXPECT_FALSE(RowCombo(0, 4)->isEnabled());
     Ui().qtSkinHeadCheckBox->click();
-    EXPECT_EQ(Dialog().m_kMeshInfos[0].m_nSubdivLevel, 0);
-    EXPECT_FALSE(Dialog().m_kMeshInfos[0].m_bSubdivLocked);
+    EXPECT_EQ(Dialog().GetMeshInfos()[0].m_nSubdivLevel, 0);
+    EXPECT_FALSE(Dialog().GetMeshInfos()[0].m_bSubdivLocked);
 }
 
 TEST_F(GlobalOptions, WithoutACurrentCharacterTheBaseModelRulesRefuse)

@@ -222,6 +222,12 @@ TEST_F(GozHandOffTest, TheReaderSplitsOnWhiteSpaceAndAddsTheExtension)
               (std::vector<std::wstring>{L"C:\\P\\Body_1.GoZ", L"C:\\P\\Hat.GoZ", L"C:\\P\\Shoe.GoZ",
                                          std::wstring(600, L'x') + L".GoZ"}));
 
+    // A NUL byte would cut the name short and lose its ".GoZ": the list is refused.
+    Write(kListFile, std::string("C:\\P\\Hat\n C:\\P\\Bo") + '\0' + "dy\n");
+    ASSERT_EQ(kEntries.RemoveAll(), KTS_OK);
+    EXPECT_EQ(kHandOff.ReadGoZObjectList(kEntries), KTE_INVALIDDATA);
+    EXPECT_EQ(std::vector<std::wstring>(kEntries.begin(), kEntries.end()), std::vector<std::wstring>{L"C:\\P\\Hat.GoZ"});
+
     Remove(kListFile);
     EXPECT_EQ(kHandOff.ReadGoZObjectList(kEntries), KTE_FAIL);
     Write(kInfoFile, "MAKEOBJECTPATH_COMMAND = a.exe\n");

@@ -63,7 +63,7 @@ TEST_F(SplitAndPose, SplitMaskFromCheckedAndEnabledBoxes)
         EXPECT_EQ(Dialog().GetGozSplitState(), kCase.nMask);
         EXPECT_EQ(Dialog().IsCheckSplitBodyMesh(), kCase.bChecked);
         ASSERT_EQ(Dialog().PrepareSplitAndPose(), KTS_OK);
-        EXPECT_EQ(Dialog().m_nSplitState, kCase.nExportMask);
+        EXPECT_EQ(Dialog().GetSplit().nSplitState, kCase.nExportMask);
         EXPECT_EQ(Dialog().IsSplitAvatar(Object(L"Kaylee")), kCase.nExportMask != 0);
         EXPECT_EQ(m_kHost.GetLog().GetCalls("Avatar()->GetSplitPartNames").last().kArguments,
                   QStringList({QString::number(kCase.nExportMask)}));
@@ -71,8 +71,8 @@ TEST_F(SplitAndPose, SplitMaskFromCheckedAndEnabledBoxes)
     SetBoxes(1023, 0);
     Ui().qtSplitBodyPartGroupBox->setEnabled(true);
     ASSERT_EQ(Dialog().PrepareSplitAndPose(), KTS_OK);
-    EXPECT_EQ(Dialog().m_kSplitPartNames.GetCount(), 1u);
-    EXPECT_EQ(Dialog().m_kTeethMeshNames.GetCount(), 1u);
+    EXPECT_EQ(Dialog().GetSplit().kSplitPartNames.GetCount(), 1u);
+    EXPECT_EQ(Dialog().GetSplit().kTeethMeshNames.GetCount(), 1u);
     EXPECT_FALSE(Dialog().IsSplitAvatar(nullptr));
 }
 
@@ -82,15 +82,15 @@ TEST_F(SplitAndPose, PreparationFailuresStoreNothing)
     SetBoxes(1023, 0);
     Ui().qtSplitBodyPartGroupBox->setEnabled(true);
     ASSERT_EQ(Dialog().PrepareSplitAndPose(), KTS_OK);
-    ASSERT_EQ(Dialog().m_nSplitState, 1023);
+    ASSERT_EQ(Dialog().GetSplit().nSplitState, 1023);
     SetBoxes(0, 0);
     m_kHost.GetScene().m_kExport.m_rSplitPartNames = KTE_IOFAIL;
     EXPECT_EQ(Dialog().PrepareSplitAndPose(), KTE_IOFAIL);
     m_kHost.GetScene().m_kExport.m_rSplitPartNames = KTS_OK;
     m_kHost.GetScene().m_kExport.m_rTeethMeshNames = KTE_INVALIDDATA;
     EXPECT_EQ(Dialog().PrepareSplitAndPose(), KTE_INVALIDDATA);
-    EXPECT_EQ(Dialog().m_nSplitState, 1023);
-    EXPECT_EQ(Dialog().m_pSplitAvatar, Object(L"Kaylee"));
+    EXPECT_EQ(Dialog().GetSplit().nSplitState, 1023);
+    EXPECT_EQ(Dialog().GetSplit().pSplitAvatar, Object(L"Kaylee"));
 }
 
 TEST_F(SplitAndPose, PoseOfTheExport)
@@ -120,8 +120,8 @@ TEST_F(SplitAndPose, PoseOfTheExport)
             pButton->setAutoExclusive(true);
         }
         ASSERT_EQ(Dialog().PrepareSplitAndPose(), KTS_OK);
-        EXPECT_EQ(Dialog().m_ePoseOption, kCase.ePose);
-        EXPECT_EQ(Dialog().m_pSplitAvatar, kCase.bCurrentCharacter ? Object(L"KayleeBody") : nullptr);
+        EXPECT_EQ(Dialog().GetPoseOption(), kCase.ePose);
+        EXPECT_EQ(Dialog().GetSplit().pSplitAvatar, kCase.bCurrentCharacter ? Object(L"KayleeBody") : nullptr);
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(SplitAndPose, PoseRulesAtShow)
         Ui().qtBindPoseRadioButton->setVisible(true);
         Ui().qtBindPoseRadioButton->setEnabled(true);
         Ui().qtBindPoseRadioButton->setChecked(true);
-        Dialog().m_bExpressionMode = kCase.bExpression;
+        Dialog().SetHandOver({kCase.bExpression, nullptr, {}, {}});
         Show();
         const auto fnShown = [](QWidget* p) { return QString(p->isVisibleTo(p->parentWidget()) ? "shown" : "hidden"); };
         const QString strChecked = Ui().qtTPoseRadioButton->isChecked()         ? "T"
@@ -211,7 +211,7 @@ TEST_F(SplitAndPose, AreaHiddenWithoutACharacterKindAndGoZNeedsASendableRecord)
     m_kHost.Select({});
     Show();
     EXPECT_FALSE(Ui().qtGoZButton->isEnabled());
-    EXPECT_TRUE(QV::FGToZBrushDlg::IsHideRelinkTemplateComboBox(Dialog().m_kMeshInfos));
+    EXPECT_TRUE(QV::FGToZBrushDlg::IsHideRelinkTemplateComboBox(Dialog().GetMeshInfos()));
 }
 
 TEST_F(SplitAndPose, WrinkleDetailOfAPickedPlusCharacter)
@@ -253,8 +253,8 @@ TEST_F(SplitAndPose, WrinkleDetailOfAPickedPlusCharacter)
         m_kHost.Select(m_kHost.GetScene().m_kSelection);
         Ui().qtCurrentPoseRadioButton->setChecked(true);
         Show();
-        EXPECT_TRUE(Dialog().m_bPlusCharacterPicked);
-        EXPECT_EQ(Dialog().m_bWrinkleDetailAvailable, kCase.bAvailable);
+        EXPECT_TRUE(Dialog().IsPlusCharacterPicked());
+        EXPECT_EQ(Dialog().IsWrinkleDetailAvailable(), kCase.bAvailable);
         EXPECT_EQ(Ui().qtConvertWrinkleDetailCheckBox->isEnabled(), kCase.bAvailable);
     }
 }

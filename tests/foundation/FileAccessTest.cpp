@@ -196,6 +196,37 @@ TEST_F(FileAccessTest, ListingDeniedOnceIsRetriedAfterTakingTheFolderOver)
     EXPECT_EQ(Calls({L"SetNamedSecurityInfoW"}).size(), 2u) << "owner and access entry of C:\\Src\\Sub";
 }
 
+TEST_F(FileAccessTest, APlainRemovalLeavesWhatRefusesItAndTakesNothingOver)
+{
+    // Refused once: a removal that took the entries over would succeed on its retry.
+    struct Case
+    {
+        const char* pszName;
+        const wchar_t* pszOperation;
+        std::wstring strPath;
+        std::wstring strRemaining;
+    };
+    const std::vector<Case> kCases = {
+        {"file delete denied", L"DeleteFileW", L"C:\\Src\\Sub\\deep.txt", L"C:\\Src\\Sub\\deep.txt"},
+        {"folder listing denied", L"FindFirstFileW", L"C:\\Src\\Sub", L"C:\\Src\\Sub\\deep.txt"},
+    };
+    for (const Case& kCase : kCases)
+    {
+        SCOPED_TRACE(kCase.pszName);
+        MakeFolder(L"C:\\Src\\Sub");
+        MakeFile(L"C:\\Src\\Sub\\deep.txt");
+        win32::InjectFault(kCase.pszOperation, kCase.strPath, ERROR_ACCESS_DENIED, 1);
+        EXPECT_EQ(m_kAccess.RemoveFolder(L"C:\\Src", true, KT::CFileAccess::ERemoval::Plain), 0xFFFFFFFFu);
+        EXPECT_TRUE(Exists(kCase.strRemaining));
+        EXPECT_TRUE(Calls({L"SetNamedSecurityInfoW", L"AdjustTokenPrivileges"}).empty());
+        EXPECT_TRUE(OutsideIntact());
+        win32::ClearFaults();
+        // The same tree goes once nothing refuses.
+        EXPECT_EQ(m_kAccess.RemoveFolder(L"C:\\Src", true, KT::CFileAccess::ERemoval::Plain), 0u);
+        EXPECT_FALSE(Exists(L"C:\\Src"));
+    }
+}
+
 TEST_F(FileAccessTest, GrantAccessAddsAnEntryAndKeepsTheOthers)
 {
     wchar_t szUser[256];

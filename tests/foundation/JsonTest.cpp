@@ -103,9 +103,23 @@ TEST(KTJson, ParseAddsToTheMembersThere)
 {
     KT::CKTJson kDocument;
     ASSERT_EQ(KTS_OK, kDocument.ParseString("{\"a\": 1, \"b\": 2}"));
-    ASSERT_EQ(KTS_OK, kDocument.ParseString("{\"c\": 3, \"a\": 4}"));
-    EXPECT_EQ("{\n\t\"a\" : 4,\n\t\"b\" : 2,\n\t\"c\" : 3\n}", Text(kDocument));
+    ASSERT_EQ(KTS_OK, kDocument.ParseString("{\"c\": 3, \"d\": 4}"));
+    EXPECT_EQ("{\n\t\"a\" : 1,\n\t\"b\" : 2,\n\t\"c\" : 3,\n\t\"d\" : 4\n}", Text(kDocument));
     EXPECT_TRUE(kDocument.GetLastError().empty());
+}
+
+// A second parse that repeats a name the document holds is a reader error, as a name
+// used twice in one text is.
+TEST(KTJson, ANameParsedTwiceIsAReaderError)
+{
+    for (const char* pszSecond : {"{\"c\": 3, \"a\": 4}", "{\"a\": {}}"}) {
+        SCOPED_TRACE(pszSecond);
+        KT::CKTJson kDocument;
+        ASSERT_EQ(KTS_OK, kDocument.ParseString("{\"a\": 1, \"b\": 2}"));
+        EXPECT_EQ(KTE_INVALIDDATA, kDocument.ParseString(pszSecond));
+        EXPECT_EQ("{}", Text(kDocument));
+        EXPECT_EQ(kDocument.GetLastError(), "duplicate member name \"a\"");
+    }
 }
 
 TEST(KTJson, ReadIntArray)

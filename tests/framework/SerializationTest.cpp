@@ -159,6 +159,45 @@ TEST(Serialization, ValidCountsAboveOneChunkLoadExactly)
     EXPECT_EQ(kLoaded.Name, strLong);
 }
 
+// Names are UTF-16 units taken as they are: a name with unpaired surrogates loads unit
+// for unit and saves back byte for byte; a character beyond 0xFFFF in memory saves as
+// its surrogate pair.
+TEST(Serialization, WideStringsKeepTheirUnits)
+{
+    struct CCase
+    {
+        const char* pszName;
+        std::vector<uint16_t> kUnits;
+    };
+    const CCase kCases[] = {
+        {"plain", {0x41, 0x42}},
+        {"a lone high surrogate", {0x41, 0xD800, 0x42}},
+        {"a lone low surrogate at the end", {0x41, 0xDFFF}},
+        {"low before high", {0xDC00, 0xD800}},
+        {"a valid pair", {0xD83D, 0xDE00}},
+    };
+    for (const CCase& kCase : kCases) {
+        SCOPED_TRACE(kCase.pszName);
+        CBytes kBytes;
+        kBytes.U32(static_cast<uint32_t>(kCase.kUnits.size()));
+        for (uint16_t nUnit : kCase.kUnits)
+            kBytes.U8(static_cast<uint8_t>(nUnit & 0xFF)).U8(static_cast<uint8_t>(nUnit >> 8));
+        CMemoryObjectStream kIn(302, kBytes);
+        std::wstring strName;
+        ASSERT_EQ(KT::ReadWStringFromStream(&kIn, strName), KTS_OK);
+        EXPECT_EQ(strName, std::wstring(kCase.kUnits.begin(), kCase.kUnits.end()));
+        CMemoryObjectStream kOut;
+        ASSERT_EQ(KT::WriteWStringToStream(&kOut, strName), KTS_OK);
+        EXPECT_EQ(kOut.GetBytes(), kBytes.Get());
+        EXPECT_EQ(KT::GetWStringSaveSize(strName), kBytes.Get().size());
+    }
+
+    CMemoryObjectStream kOut;
+    ASSERT_EQ(KT::WriteWStringToStream(&kOut, std::wstring(1, static_cast<wchar_t>(0x1F600))), KTS_OK);
+    EXPECT_EQ(kOut.GetBytes(), (std::vector<uint8_t>{2, 0, 0, 0, 0x3D, 0xD8, 0x00, 0xDE}));
+    EXPECT_EQ(KT::GetUtf16Length(std::wstring(1, static_cast<wchar_t>(0x1F600))), 2u);
+}
+
 TEST(Serialization, ResolveObjectReferenceChecksTheClass)
 {
     CMemoryObjectStream kStream;
@@ -184,11 +223,11 @@ TEST(Serialization, ResolveObjectReferenceChecksTheClass)
     };
     for (const Step& kStep : kSteps) {
         SCOPED_TRACE(kStep.label);
-        ASSERT_EQ(KT::ResolveObjectReference(&kStream, &kContext, spReference, KT::g_kCControlInfo), KTS_OK);
+        ASSERT_EQ(KT::ResolveObjectReference(&kStream, &kContext, nullptr, spReference, KT::g_kCControlInfo), KTS_OK);
         EXPECT_EQ(spReference.Get(), kStep.expected);
     }
     EXPECT_TRUE(kStream.GetPendingReferences().empty());
-    EXPECT_EQ(KT::ResolveObjectReference(&kStream, &kContext, spReference, KT::g_kCControlInfo), KTE_INVALIDDATA)
+    EXPECT_EQ(KT::ResolveObjectReference(&kStream, &kContext, nullptr, spReference, KT::g_kCControlInfo), KTE_INVALIDDATA)
         << "no id left";
 }
 

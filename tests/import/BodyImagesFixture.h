@@ -11,9 +11,9 @@ class BodyImagesTest : public CreationTest
 {
 protected:
     // The tiles of the body materials.
-    static constexpr std::pair<const wchar_t*, int> kBodyTiles[] = {
-        {L"Std_Skin_Head", 1001}, {L"Std_Skin_Body", 1002}, {L"Std_Skin_Arm", 1003},
-        {L"Std_Skin_Leg", 1004},  {L"Std_Nails", 1005},     {L"Std_Eyelash", 1006}};
+    static constexpr std::pair<const wchar_t*, int> kBodyTiles[] = {{L"Std_Skin_Head", 1001}, {L"Std_Skin_Body", 1002},
+                                                                    {L"Std_Skin_Arm", 1003},  {L"Std_Skin_Leg", 1004},
+                                                                    {L"Std_Nails", 1005},     {L"Std_Eyelash", 1006}};
     static constexpr QRgb kMaterialColour = 0xff202020;
 
     void SetUp() override
@@ -27,12 +27,12 @@ protected:
             pMaterial->Release();
             const float u = float(nTile - 1001) + 0.5f;
             pMaterial->m_kUvIslands = {{KT::CVector3<float>(u, 0.5f, 0.0f)}};
-            pMaterial->m_pDiffuse = AdoptRef(new standin::CHostImage(
-                QString::fromWCharArray(pszMaterial) + " diffuse", standin::MakeSolidImage(8, 8, kMaterialColour),
-                &Log()));
-            pMaterial->m_pNormal = AdoptRef(new standin::CHostImage(
-                QString::fromWCharArray(pszMaterial) + " normal", standin::MakeSolidImage(8, 8, kMaterialColour),
-                &Log()));
+            pMaterial->m_pDiffuse =
+                AdoptRef(new standin::CHostImage(QString::fromWCharArray(pszMaterial) + " diffuse",
+                                                 standin::MakeSolidImage(8, 8, kMaterialColour), &Log()));
+            pMaterial->m_pNormal =
+                AdoptRef(new standin::CHostImage(QString::fromWCharArray(pszMaterial) + " normal",
+                                                 standin::MakeSolidImage(8, 8, kMaterialColour), &Log()));
             m_pBody->m_kMaterials.push_back(pMaterial);
         }
         m_kBodyImages.m_pApp = &m_kHost;

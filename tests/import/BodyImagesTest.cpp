@@ -16,9 +16,10 @@ TEST_F(BodyImagesTest, OnlyAMouthReturnedRebuildsTheHeadTileThroughTheMouthMask)
     WriteReturnedTile(L"Char_FG_Base_Mouth", 1001, kPartColour);
     KT::CArrayList<QV::GoZUpdateImageInfo> kRecords;
     ASSERT_EQ(m_kBodyImages.Prepare(kRow, kRecords), KTS_OK);
-    EXPECT_EQ(Texts(kRecords), QStringList({"1006 Std_Eyelash Char_FG_Base_Body", "1005 Std_Nails Char_FG_Base_Body",
-                                            "1002 Std_Skin_Body Char_FG_Base_Body", "1003 Std_Skin_Arm Char_FG_Base_Body",
-                                            "1004 Std_Skin_Leg Char_FG_Base_Body", "1001 Std_Skin_Head SkinHead"}));
+    EXPECT_EQ(Texts(kRecords),
+              QStringList({"1006 Std_Eyelash Char_FG_Base_Body", "1005 Std_Nails Char_FG_Base_Body",
+                           "1002 Std_Skin_Body Char_FG_Base_Body", "1003 Std_Skin_Arm Char_FG_Base_Body",
+                           "1004 Std_Skin_Leg Char_FG_Base_Body", "1001 Std_Skin_Head SkinHead"}));
     for (const wchar_t* pszSuffix : {L"_diffuse.png", L"_normal.png"}) {
         const QImage kTile = ReadReturned(std::wstring(L"SkinHead_1001") + pszSuffix);
         ASSERT_EQ(kTile.size(), QSize(8, 8));
@@ -43,10 +44,10 @@ TEST_F(BodyImagesTest, ArmsReturnedWithTheirFingerNailsRebuildTheNailsTileAndKee
     KT::CArrayList<QV::GoZUpdateImageInfo> kRecords;
     ASSERT_EQ(m_kBodyImages.Prepare(kRow, kRecords), KTS_OK);
     // The nails record survives: only the record's own material leaves the parts.
-    EXPECT_EQ(Texts(kRecords), QStringList({"1003 Std_Skin_Arm Char_FG_Base_SkinArm",
-                                            "1006 Std_Eyelash Char_FG_Base_Body", "1001 Std_Skin_Head Char_FG_Base_Body",
-                                            "1002 Std_Skin_Body Char_FG_Base_Body", "1004 Std_Skin_Leg Char_FG_Base_Body",
-                                            "1005 Std_Nails Nails"}));
+    EXPECT_EQ(Texts(kRecords),
+              QStringList({"1003 Std_Skin_Arm Char_FG_Base_SkinArm", "1006 Std_Eyelash Char_FG_Base_Body",
+                           "1001 Std_Skin_Head Char_FG_Base_Body", "1002 Std_Skin_Body Char_FG_Base_Body",
+                           "1004 Std_Skin_Leg Char_FG_Base_Body", "1005 Std_Nails Nails"}));
     const QImage kTile = ReadReturned(L"Nails_1005_diffuse.png");
     // A smaller part image is enlarged to the tile, and the tile ends at the chosen size.
     ASSERT_EQ(kTile.size(), QSize(16, 16));

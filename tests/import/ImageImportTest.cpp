@@ -22,7 +22,8 @@ protected:
     }
 
     // A scene mesh of the node type whose materials sit in the tiles 1001, 1002, ...
-    standin::CHostObject* Mesh(const std::wstring& strName, int nNodeType, std::initializer_list<const wchar_t*> kMaterials)
+    standin::CHostObject* Mesh(const std::wstring& strName, int nNodeType,
+                               std::initializer_list<const wchar_t*> kMaterials)
     {
         standin::CHostObject* pMesh = AddObject(strName, 3, nNodeType, 6);
         pMesh->m_kExport.m_pOwner = pMesh;
@@ -92,8 +93,8 @@ TEST_F(ImageImportTest, PlainMeshesTakeTheSingleTileOrOneTilePerMaterial)
     EXPECT_EQ(pCap->FindMaterial(L"Cap_Mat")->m_pDiffuse->m_kImage.pixel(0, 0), kReturnedColour);
     EXPECT_EQ(ChannelSize(pCoat, L"Coat_A", 2), QSize(8, 8));
     EXPECT_EQ(ChannelSize(pCoat, L"Coat_A", 0), QSize());
-    EXPECT_EQ(CallsOf("Edit()->ApplyImageToMaterial"), QList<QStringList>({{"Cap", "0", "0", "1", "false"},
-                                                                           {"Coat", "0", "0", "1", "false"}}));
+    EXPECT_EQ(CallsOf("Edit()->ApplyImageToMaterial"),
+              QList<QStringList>({{"Cap", "0", "0", "1", "false"}, {"Coat", "0", "0", "1", "false"}}));
     EXPECT_EQ(CallsOf("Material()->SetChannelTexture"), QList<QStringList>({{"Coat_A", "0"}}));
     // Every record goes through the material steps, with images or not.
     EXPECT_EQ(CountOf("Edit()->SetMaterialImage"), 3);
@@ -129,7 +130,7 @@ TEST_F(ImageImportTest, ImagesAreResizedOnlyWhenASideDiffersAndSizesAreBounded)
     struct CCase
     {
         const char* pszName;
-        int32_t nWanted;  // -1: no option chosen
+        int32_t nWanted; // -1: no option chosen
         QSize kReturned;
         QSize kApplied;
         int nResizes;

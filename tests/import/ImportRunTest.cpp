@@ -7,22 +7,36 @@
 namespace {
 
 // The operations whose order the run fixes, in the order they are made.
-const QStringList kOrderedOperations = {
-    "Query()->ShowProgress",          "File()->ReadProfileString",      "Avatar()->GetSplitPartNames",
-    "Query()->GetObjectsByType",      "File()->ImportGoZMesh",          "File()->ImportObject",
-    "ImageEdit()->OpenImageFile",     "IMaterialImage::AssignImage",    "File()->SaveFile",
-    "UI()->Conform()->UpdateObject",  "IConformTask::Execute",          "Character()->AutoRig",
-    "Character()->PrepareAutoRig",    "File()->LoadFile",               "Avatar()->RefreshAvatar",
-    "Query()->GetAccessoryInfo",      "Edit()->UpdateObject",           "Character()->RebuildConform",
-    "Edit()->UpdateExpression",       "Character()->AdjustEyeElement",  "Character()->UpdateExpression46",
-    "Character()->UpdateExpression51", "UI()->RefreshView"};
+const QStringList kOrderedOperations = {"Query()->ShowProgress",
+                                        "File()->ReadProfileString",
+                                        "Avatar()->GetSplitPartNames",
+                                        "Query()->GetObjectsByType",
+                                        "File()->ImportGoZMesh",
+                                        "File()->ImportObject",
+                                        "ImageEdit()->OpenImageFile",
+                                        "IMaterialImage::AssignImage",
+                                        "File()->SaveFile",
+                                        "UI()->Conform()->UpdateObject",
+                                        "IConformTask::Execute",
+                                        "Character()->AutoRig",
+                                        "Character()->PrepareAutoRig",
+                                        "File()->LoadFile",
+                                        "Avatar()->RefreshAvatar",
+                                        "Query()->GetAccessoryInfo",
+                                        "Edit()->UpdateObject",
+                                        "Character()->RebuildConform",
+                                        "Edit()->UpdateExpression",
+                                        "Character()->AdjustEyeElement",
+                                        "Character()->UpdateExpression46",
+                                        "Character()->UpdateExpression51",
+                                        "UI()->RefreshView"};
 
 TEST_F(ImportRunTest, TheRunUpdatesCreatesAppliesImagesRigsAndRemovesOnlyTheFilesItApplied)
 {
     m_kRun.m_kChoices.m_bAutoRig = true;
-    m_kRun.m_kChoices.m_bBindPose = true;
+    m_kRun.m_kChoices.m_ePose = 2;
     m_kRun.m_kChoices.m_bAdjustEyeOcclusion = true;
-    m_kRun.m_kChoices.m_bScaleRatio = true;
+    m_kRun.m_kChoices.m_bKeepScaleRatio = true;
     m_kHost.GetFile().m_bImportSetsChanged = true;
     int nAddedSignals = 0;
     QObject::connect(m_kHost.GetEventSender(), &QV::CEventSender::ObjectAdded,
@@ -35,18 +49,35 @@ TEST_F(ImportRunTest, TheRunUpdatesCreatesAppliesImagesRigsAndRemovesOnlyTheFile
 
     QStringList kOrder;
     for (const standin::CHostCall& kCall : Log().GetCalls()) {
-        if (kOrderedOperations.contains(kCall.strOperation) && (kOrder.isEmpty() || kOrder.back() != kCall.strOperation))
+        if (kOrderedOperations.contains(kCall.strOperation) &&
+            (kOrder.isEmpty() || kOrder.back() != kCall.strOperation))
             kOrder << kCall.strOperation;
     }
-    EXPECT_EQ(kOrder, QStringList({"Query()->ShowProgress", "File()->ReadProfileString", "Avatar()->GetSplitPartNames",
-                                   "Query()->GetObjectsByType", "File()->ImportGoZMesh", "File()->ImportObject",
-                                   "ImageEdit()->OpenImageFile", "IMaterialImage::AssignImage",
-                                   "Query()->GetObjectsByType", "File()->SaveFile", "UI()->Conform()->UpdateObject",
-                                   "IConformTask::Execute", "Character()->AutoRig", "Character()->PrepareAutoRig",
-                                   "File()->LoadFile", "Avatar()->RefreshAvatar", "Query()->GetAccessoryInfo",
-                                   "Edit()->UpdateObject", "Character()->RebuildConform", "Edit()->UpdateExpression",
-                                   "Character()->AdjustEyeElement", "Character()->UpdateExpression46",
-                                   "Character()->UpdateExpression51", "UI()->RefreshView", "Query()->ShowProgress"}));
+    EXPECT_EQ(kOrder, QStringList({"Query()->ShowProgress",
+                                   "File()->ReadProfileString",
+                                   "Avatar()->GetSplitPartNames",
+                                   "Query()->GetObjectsByType",
+                                   "File()->ImportGoZMesh",
+                                   "File()->ImportObject",
+                                   "ImageEdit()->OpenImageFile",
+                                   "IMaterialImage::AssignImage",
+                                   "Query()->GetObjectsByType",
+                                   "File()->SaveFile",
+                                   "UI()->Conform()->UpdateObject",
+                                   "IConformTask::Execute",
+                                   "Character()->AutoRig",
+                                   "Character()->PrepareAutoRig",
+                                   "File()->LoadFile",
+                                   "Avatar()->RefreshAvatar",
+                                   "Query()->GetAccessoryInfo",
+                                   "Edit()->UpdateObject",
+                                   "Character()->RebuildConform",
+                                   "Edit()->UpdateExpression",
+                                   "Character()->AdjustEyeElement",
+                                   "Character()->UpdateExpression46",
+                                   "Character()->UpdateExpression51",
+                                   "UI()->RefreshView",
+                                   "Query()->ShowProgress"}));
 
     // The chair took the returned mesh and image; the ghost became a cloth.
     EXPECT_EQ(m_pChair->m_kMesh.kPositions.size(), 4u);
@@ -54,8 +85,8 @@ TEST_F(ImportRunTest, TheRunUpdatesCreatesAppliesImagesRigsAndRemovesOnlyTheFile
     EXPECT_EQ(m_pChair->FindMaterial(L"Chair_Mat")->m_pDiffuse->m_kImage.pixel(0, 0), 0xff00ff00);
     standin::CHostObject* pGhost = Scene().FindObject(L"Ghost");
     ASSERT_NE(pGhost, nullptr);
-    // The row's texture box (on: images came back), cloth, scale ratio, T-pose.
-    EXPECT_EQ(Fields(pGhost->m_kRun.m_kCreatedWith), "01 01 01 01000000");
+    // The row's texture box (on: images came back), cloth, scale ratio, bind pose.
+    EXPECT_EQ(Fields(pGhost->m_kRun.m_kCreatedWith), "01 01 01 02000000");
     // The updated chair is re-conformed; the motion went to folder 0 and back.
     EXPECT_EQ(CallsOf("Character()->RebuildConform"), QList<QStringList>({{"Char", "0", "Chair"}}));
     const QString strMotion = QString::fromStdWString(Scene().m_kRun.m_strFolder0) + "Goz.qmotion";
@@ -77,10 +108,10 @@ TEST_F(ImportRunTest, AFailureAtAnyStageKeepsTheReturnedFilesAndShowsOneMessage)
     struct CCase
     {
         const char* pszName;
-        std::function<void(bool)> fnInject;  // true: inject, false: clear
+        std::function<void(bool)> fnInject; // true: inject, false: clear
         KT::Result rExpected;
         const char* pszObject;
-        bool bSceneUpdated;  // the steps after the failure still ran
+        bool bSceneUpdated; // the steps after the failure still ran
     };
     standin::CStandinFile& kFile = m_kHost.GetFile();
     const CCase kCases[] = {
@@ -91,11 +122,13 @@ TEST_F(ImportRunTest, AFailureAtAnyStageKeepsTheReturnedFilesAndShowsOneMessage)
          KTE_FAIL, "Chair", true},
         {"props listed", [&](bool b) { Scene().m_kImport.m_kFailures["GetObjectsByType"] = b ? KTE_FAIL : KTS_OK; },
          KTE_FAIL, "the scene", false},
-        {"character refresh", [&](bool b) { m_pAvatar->m_kExport.m_kFailures["RefreshAvatar"] = b ? KTE_FAIL : KTS_OK; },
-         KTE_FAIL, "Char", false},
+        {"character refresh",
+         [&](bool b) { m_pAvatar->m_kExport.m_kFailures["RefreshAvatar"] = b ? KTE_FAIL : KTS_OK; }, KTE_FAIL, "Char",
+         false},
         {"re-conform", [&](bool b) { m_pAvatar->m_kExport.m_kFailures["RebuildConform"] = b ? KTE_IOFAIL : KTS_OK; },
          KTE_IOFAIL, "Char", false},
-        {"object list", [&](bool b) {
+        {"object list",
+         [&](bool b) {
              if (b)
                  Remove(std::wstring(kApplicationFolder) + L"GoZ_ObjectList.txt");
              else

@@ -43,12 +43,18 @@ TEST_F(MergeAndConformTest, PropsMergeIntoTheSmallestOrderValueUnsignedWithUnrea
         QStringList kExpected;
     };
     const CCase kCases[] = {
-        {"three values", {7, 3, 5}, {false, false, false},
+        {"three values",
+         {7, 3, 5},
+         {false, false, false},
          {"MergeObjectsPrepare: P1 P2,P0 0,11111 false false false true", "MergeObjects: P2 P1 false true",
           "MergeObjects: P0 P1 false true"}},
-        {"above 0x7FFFFFFF sorts after", {0x80000000u, 2}, {false, false},
+        {"above 0x7FFFFFFF sorts after",
+         {0x80000000u, 2},
+         {false, false},
          {"MergeObjectsPrepare: P1 P0 0,11111 false false false true", "MergeObjects: P0 P1 false true"}},
-        {"unreadable go last", {1, 9, 4}, {true, false, false},
+        {"unreadable go last",
+         {1, 9, 4},
+         {true, false, false},
          {"MergeObjectsPrepare: P2 P1,P0 0,11111 false false false true", "MergeObjects: P1 P2 false true",
           "MergeObjects: P0 P2 false true"}},
         {"one prop merges nothing", {4}, {false}, {}},

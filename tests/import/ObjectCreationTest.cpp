@@ -40,9 +40,9 @@ protected:
 
 TEST_F(ObjectCreationTest, ImagesAreTheLastOfTheFilesTitledByTheReturnedTitleAndAnUnderscore)
 {
-    KT::CArrayList<std::wstring> kFiles = Names({L"R\\Cap_1001_diffuse.png", L"R\\Cape_1001_diffuse.png",
-                                                 L"R\\Cap_1001_normal.png", L"R\\Cap_1002_diffuse.png",
-                                                 L"R\\xCap_1001_normal.png", L"R\\Cap_1001_diffuse.txt"});
+    KT::CArrayList<std::wstring> kFiles =
+        Names({L"R\\Cap_1001_diffuse.png", L"R\\Cape_1001_diffuse.png", L"R\\Cap_1001_normal.png",
+               L"R\\Cap_1002_diffuse.png", L"R\\xCap_1001_normal.png", L"R\\Cap_1001_diffuse.txt"});
     CImportGoZMeshOption kOption;
     kOption.m_strNormalPath = L"stale";
     CGozObjectCreation::PickReturnedImages(kFiles, L"Cap", kOption);

@@ -1,7 +1,9 @@
+#include "FloatsMatch.h"
 #include "GuardedArray.h"
 #include "KernelIsa.h"
-#include "ReferenceKernels.h"
 #include "TestData.h"
+
+#include "kernels/reference/ReferenceKernels.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,40 @@ TEST_P(FaceNormalsTest, AccumulateSharedCornersOfAStrip)
     std::fill(normals.begin(), normals.end(), 0.0f);
     Isa().accumulateFaceNormals(normals.data(), positions.data(), indices.data(), indices.data(), faceCount);
     EXPECT_TRUE(FloatsMatch(normals.data(), expected.data(), normals.size(), false));
+}
+
+// Full blocks that name position 0, alone or among blocks that do not, with nothing
+// readable before the positions: both kernels give the reference results.
+TEST_P(FaceNormalsTest, FullBlocksNamingPositionZeroReadNothingBeforeThePositions)
+{
+    const Mesh mesh;
+    GuardedArray<float> positions(mesh.positions.size(), GuardedEnd::Before);
+    CopyInto(mesh.positions, positions);
+    const int blocks = 3;
+    const int faceCount = blocks * Isa().lanes;
+    for (int block = 0; block <= blocks; ++block) // `blocks`: every block
+    {
+        SCOPED_TRACE(testing::Message() << "position 0 named in block " << block);
+        std::vector<uint32_t> indices = mesh.Indices(faceCount, 700 + block);
+        for (uint32_t& index : indices)
+            index = index == 0 ? 1 : index;
+        for (int b = 0; b < blocks; ++b)
+            if (b == block || block == blocks)
+                indices[3 * (b * Isa().lanes + Isa().lanes - 1) + 2] = 0; // last lane, corner 2
+        std::vector<float> expected(3 * faceCount);
+        ReferenceComputeFaceNormals(expected.data(), positions.data(), indices.data(), faceCount, Isa().rounding);
+        std::vector<float> normals(3 * faceCount);
+        Isa().computeFaceNormals(normals.data(), positions.data(), indices.data(), faceCount);
+        EXPECT_TRUE(FloatsMatch(normals.data(), expected.data(), normals.size(), true));
+
+        const std::vector<float> initial = RandomFloats(mesh.positions.size(), 14, false);
+        std::vector<float> accumulated = initial;
+        std::vector<float> expectedSums = initial;
+        ReferenceAccumulateFaceNormals(expectedSums.data(), positions.data(), indices.data(), indices.data(),
+                                       faceCount, Isa().rounding);
+        Isa().accumulateFaceNormals(accumulated.data(), positions.data(), indices.data(), indices.data(), faceCount);
+        EXPECT_TRUE(FloatsMatch(accumulated.data(), expectedSums.data(), accumulated.size(), true));
+    }
 }
 
 INSTANTIATE_FOR_EVERY_ISA(FaceNormalsTest);

@@ -2,13 +2,20 @@
 
 #include <cstddef>
 
-// Memory whose last byte is followed by an inaccessible page (mmap + PROT_NONE), so
-// that any access at or after the end faults at once. An empty buffer points at the
-// guard page itself.
+// Which end of a guarded buffer an inaccessible page touches.
+enum class GuardedEnd
+{
+    After,  // any access at or after the end faults
+    Before, // any access before the first byte faults
+};
+
+// Memory with an inaccessible page (mmap + PROT_NONE) right after its last byte or
+// right before its first, so that any access beyond that end faults at once. An empty
+// buffer guarded after points at the guard page itself.
 class GuardedBuffer
 {
 public:
-    explicit GuardedBuffer(size_t bytes);
+    explicit GuardedBuffer(size_t bytes, GuardedEnd guarded = GuardedEnd::After);
     ~GuardedBuffer();
     GuardedBuffer(const GuardedBuffer&) = delete;
     GuardedBuffer& operator=(const GuardedBuffer&) = delete;
@@ -21,12 +28,15 @@ private:
     void* m_pData = nullptr;
 };
 
-// `count` elements of T that end right before a guard page.
+// `count` elements of T that end right before a guard page, or start right after one.
 template <typename T>
 class GuardedArray
 {
 public:
-    explicit GuardedArray(size_t count) : m_buffer(count * sizeof(T)), m_nCount(count) {}
+    explicit GuardedArray(size_t count, GuardedEnd guarded = GuardedEnd::After)
+        : m_buffer(count * sizeof(T), guarded), m_nCount(count)
+    {
+    }
 
     T* data() const { return static_cast<T*>(m_buffer.Data()); }
     size_t size() const { return m_nCount; }

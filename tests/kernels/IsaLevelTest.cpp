@@ -66,7 +66,7 @@ TEST_F(SystemIsaLevelTest, ForcedLevelNeverExceedsTheDetectedOne)
 const KernelIsa& IsaNamed(const char* name)
 {
     for (const KernelIsa& isa : KernelIsas())
-        if (isa.name == name)
+        if (IsaName(isa) == name)
             return isa;
     throw std::logic_error(name);
 }
@@ -136,11 +136,12 @@ TEST_F(SystemIsaLevelTest, EntryPointsRunTheVariantOfTheLevel)
                 continue;
             const Outputs viaOther = run(other.normalizeVectors, other.computeFaceNormals,
                                          other.accumulateFaceNormals, other.blendMatrices);
-            EXPECT_FALSE(SameBits(viaEntry.blended, viaOther.blended)) << "blend as " << other.name;
+            EXPECT_FALSE(SameBits(viaEntry.blended, viaOther.blended)) << "blend as " << IsaName(other);
             if (expected.rounding != other.rounding)
             {
-                EXPECT_FALSE(SameBits(viaEntry.normalized, viaOther.normalized)) << "normalised as " << other.name;
-                EXPECT_FALSE(SameBits(viaEntry.faceNormals, viaOther.faceNormals)) << "face normals as " << other.name;
+                EXPECT_FALSE(SameBits(viaEntry.normalized, viaOther.normalized)) << "normalised as " << IsaName(other);
+                EXPECT_FALSE(SameBits(viaEntry.faceNormals, viaOther.faceNormals))
+                    << "face normals as " << IsaName(other);
             }
         }
     }

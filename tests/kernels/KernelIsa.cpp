@@ -1,25 +1,52 @@
 #include "KernelIsa.h"
 
-#include "kernels/KernelVariants.h"
+#include <cctype>
+#include <stdexcept>
+
+namespace {
+
+// What sets the results of each level's variants apart.
+KernelIsa WithTraits(const KernelVariant& variant)
+{
+    switch (variant.level)
+    {
+    case IsaLevel::Avx2:
+        return {variant, 8, Rounding::Fused, LaneTree::Adjacent};
+    case IsaLevel::Avx:
+        return {variant, 8, Rounding::Separate, LaneTree::Adjacent};
+    case IsaLevel::Sse4:
+        return {variant, 4, Rounding::Separate, LaneTree::Adjacent};
+    case IsaLevel::Sse2:
+        return {variant, 4, Rounding::Separate, LaneTree::Interleaved};
+    default:
+        throw std::logic_error(std::string("no traits for the variants ") + variant.name);
+    }
+}
+
+} // namespace
 
 const std::vector<KernelIsa>& KernelIsas()
 {
-    static const std::vector<KernelIsa> isas = {
-        {"AVX2", IsaLevel::Avx2, 8, Rounding::Fused, LaneTree::Adjacent, NormalizeVectors_avx2,
-         ComputeFaceNormals_avx2, AccumulateFaceNormals_avx2, BlendMatrices_avx2},
-        {"AVX", IsaLevel::Avx, 8, Rounding::Separate, LaneTree::Adjacent, NormalizeVectors_avx,
-         ComputeFaceNormals_avx, AccumulateFaceNormals_avx, BlendMatrices_avx},
-        {"SSE4", IsaLevel::Sse4, 4, Rounding::Separate, LaneTree::Adjacent, NormalizeVectors_sse4,
-         ComputeFaceNormals_sse4, AccumulateFaceNormals_sse4, BlendMatrices_sse4},
-        {"SSE2", IsaLevel::Sse2, 4, Rounding::Separate, LaneTree::Interleaved, NormalizeVectors_sse2,
-         ComputeFaceNormals_sse2, AccumulateFaceNormals_sse2, BlendMatrices_sse2},
-    };
+    static const std::vector<KernelIsa> isas = [] {
+        std::vector<KernelIsa> all;
+        for (const KernelVariant& variant : kKernelVariants)
+            all.push_back(WithTraits(variant));
+        return all;
+    }();
     return isas;
+}
+
+std::string IsaName(const KernelIsa& isa)
+{
+    std::string name = isa.name;
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
 }
 
 void PrintTo(const KernelIsa& isa, std::ostream* os)
 {
-    *os << isa.name;
+    *os << IsaName(isa);
 }
 
 bool IsRunnable(const KernelIsa& isa)
@@ -30,10 +57,10 @@ bool IsRunnable(const KernelIsa& isa)
 void KernelIsaTest::SetUp()
 {
     if (!IsRunnable(Isa()))
-        GTEST_SKIP() << Isa().name << " is not supported by this processor and system";
+        GTEST_SKIP() << IsaName(Isa()) << " is not supported by this processor and system";
 }
 
 std::string KernelIsaName(const ::testing::TestParamInfo<KernelIsa>& info)
 {
-    return info.param.name;
+    return IsaName(info.param);
 }

@@ -1,45 +1,29 @@
 #pragma once
 
 #include "kernels/IsaLevel.h"
+#include "kernels/KernelVariantTable.h"
+#include "kernels/reference/ReferenceKernels.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
-enum class Rounding
+// One instruction set's variants of the four kernels (an entry of kKernelVariants) and
+// what sets their results apart.
+struct KernelIsa : KernelVariant
 {
-    Separate, // every product and sum rounded on its own
-    Fused,    // fused multiply-add where the kernel uses one
-};
-
-// How the lanes of the matrix blend are added at the end.
-enum class LaneTree
-{
-    Adjacent,    // ((l0 + l1) + (l2 + l3)) + ((l4 + l5) + (l6 + l7)), or (l0 + l1) + (l2 + l3)
-    Interleaved, // (l0 + l2) + (l1 + l3)
-};
-
-// One instruction set's variants of the four kernels and what sets their results apart.
-struct KernelIsa
-{
-    std::string name;
-    IsaLevel level;
     int lanes;
     Rounding rounding;
     LaneTree tree;
-    void (*normalizeVectors)(float*, int32_t);
-    void (*computeFaceNormals)(float*, const float*, const uint32_t*, int32_t);
-    void (*accumulateFaceNormals)(float*, const float*, const uint32_t*, const uint32_t*, int32_t);
-    float (*blendMatrices)(const int32_t*, const float*, int32_t, const float*, float*);
 };
 
-// Test output names the instruction set.
+// Test output names the instruction set in capitals: AVX2, AVX, SSE4, SSE2.
+std::string IsaName(const KernelIsa& isa);
 void PrintTo(const KernelIsa& isa, std::ostream* os);
 
-// AVX2, AVX, SSE4, SSE2.
+// Every entry of kKernelVariants, in its order.
 const std::vector<KernelIsa>& KernelIsas();
 
 // True when this processor and system can run the variants of `isa`.

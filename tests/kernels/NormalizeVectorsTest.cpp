@@ -1,7 +1,9 @@
+#include "FloatsMatch.h"
 #include "GuardedArray.h"
 #include "KernelIsa.h"
-#include "ReferenceKernels.h"
 #include "TestData.h"
+
+#include "kernels/reference/ReferenceKernels.h"
 
 #include <gtest/gtest.h>
 

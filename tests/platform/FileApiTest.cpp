@@ -150,6 +150,21 @@ TEST_F(FileApiTest, CopyKeepsContentAndReadOnlyAttribute)
     EXPECT_EQ(GetFileAttributesW(L"C:\\dst") & FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY);
 }
 
+// Windows refuses to copy a file onto itself; the file keeps its bytes whatever the
+// spelling of the target.
+TEST_F(FileApiTest, CopyOntoItselfIsRefusedAndChangesNothing)
+{
+    MakeFolder(L"C:\\Dir");
+    MakeFile(L"C:\\Dir\\self.txt", "content");
+    for (const wchar_t* pszTarget : {L"C:\\Dir\\self.txt", L"c:/DIR/SELF.TXT"}) {
+        SCOPED_TRACE(QString::fromWCharArray(pszTarget).toStdString());
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_FALSE(CopyFileW(L"C:\\Dir\\self.txt", pszTarget, FALSE));
+        EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+        EXPECT_EQ(ReadFile(L"C:\\Dir\\self.txt"), "content");
+    }
+}
+
 TEST_F(FileApiTest, DriveTypeTellsWhetherTheDriveFolderExists)
 {
     EXPECT_EQ(GetDriveTypeW(L"C:"), DRIVE_FIXED);
@@ -176,6 +191,29 @@ TEST_F(FileApiTest, InjectedFaultsFailTheNamedCallOnTheNamedPathOnly)
     EXPECT_TRUE(List(L"C:\\F\\*", &dwError).empty()) << "an uncounted fault stays";
     win32::ClearFaults();
     EXPECT_EQ(List(L"C:\\F\\*").size(), 2u);
+}
+
+// The n-th call that consults the seam fails, whatever its operation and path.
+TEST_F(FileApiTest, ACountedCallFailsWhateverItsOperation)
+{
+    MakeFile(L"C:\\a");
+    win32::InjectFaultAtCall(2, ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(CreateDirectoryW(L"C:\\D", nullptr));
+    EXPECT_FALSE(DeleteFileW(L"C:\\a"));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(win32::GetFaultedCall(), L"DeleteFileW C:\\a");
+    EXPECT_TRUE(DeleteFileW(L"C:\\a")) << "only once";
+    FILE* pFile = nullptr;
+    ASSERT_EQ(_wfopen_s(&pFile, L"C:\\D\\f", L"w"), 0);
+    std::fclose(pFile);
+    EXPECT_EQ(win32::GetConsultedCallCount(), 6u) << "an open consults three operations";
+
+    win32::InjectFaultAtCall(0, ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(RemoveDirectoryW(L"C:\\none") == FALSE && GetLastError() == ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(win32::GetConsultedCallCount(), 1u);
+    EXPECT_TRUE(win32::GetFaultedCall().empty());
+    win32::ClearFaults();
+    EXPECT_EQ(win32::GetConsultedCallCount(), 0u);
 }
 
 TEST_F(FileApiTest, OpenFaultsAndReadOnlyFilesRefuseStreams)
@@ -210,6 +248,36 @@ TEST_F(FileApiTest, ChangingCallsAreRecorded)
     EXPECT_EQ(kCalls[0].strDetail, L"ok");
     EXPECT_EQ(kCalls[1].strFunction, L"RemoveDirectoryW");
     EXPECT_EQ(kCalls[1].strDetail, L"error 2");
+
+    // Opens for writing are recorded, opens for reading are not.
+    win32::ClearCallLog();
+    FILE* pFile = nullptr;
+    ASSERT_EQ(_wfopen_s(&pFile, L"C:\\D\\f.txt", L"w"), 0);
+    std::fclose(pFile);
+    ASSERT_EQ(_wfopen_s(&pFile, L"C:\\D\\f.txt", L"r"), 0);
+    std::fclose(pFile);
+    EXPECT_NE(_wfopen_s(&pFile, L"C:\\none\\f.txt", L"a"), 0);
+    const std::vector<win32::CallRecord> kOpens = win32::GetCallLog();
+    ASSERT_EQ(kOpens.size(), 2u);
+    EXPECT_EQ(kOpens[0].strFunction, L"_wfopen_s");
+    EXPECT_EQ(kOpens[0].strPath, L"C:\\D\\f.txt");
+    EXPECT_EQ(kOpens[0].strDetail, L"w result 0");
+    EXPECT_EQ(kOpens[1].strDetail, L"a result 2");
+}
+
+// The log keeps the last records only, and says how many it dropped.
+TEST_F(FileApiTest, TheCallLogKeepsTheLastRecords)
+{
+    for (size_t n = 0; n < win32::kCallLogCapacity + 5; ++n)
+        win32::RecordCall(L"Call", std::to_wstring(n));
+    const std::vector<win32::CallRecord> kCalls = win32::GetCallLog();
+    ASSERT_EQ(kCalls.size(), win32::kCallLogCapacity);
+    EXPECT_EQ(kCalls.front().strPath, L"5");
+    EXPECT_EQ(kCalls.back().strPath, std::to_wstring(win32::kCallLogCapacity + 4));
+    EXPECT_EQ(win32::DroppedCallCount(), 5u);
+    win32::ClearCallLog();
+    EXPECT_EQ(win32::DroppedCallCount(), 0u);
+    EXPECT_TRUE(win32::GetCallLog().empty());
 }
 
 } // namespace

@@ -211,6 +211,34 @@ TEST_F(RegistryFileTest, RefusesValuesTheFileCannotHold)
     EXPECT_FALSE(win32::SaveRegistryFile(File("out.ini")));
 }
 
+// Names the text file would split or trim are refused when the key is created, and
+// nothing above them is created either; the file keeps every name it holds.
+TEST_F(RegistryFileTest, RefusesKeyNamesTheFileCannotKeep)
+{
+    const wchar_t* const kRefused[] = {L"Line\nBreak", L"Carriage\rReturn", L" Leading", L"Trailing ",
+                                       L"Tab\t", L"\tTab"};
+    for (const wchar_t* pszName : kRefused)
+    {
+        SCOPED_TRACE(QString::fromWCharArray(pszName).toStdString());
+        win32::ClearRegistry();
+        EXPECT_FALSE(win32::CreateRegistryKey(HKEY_LOCAL_MACHINE, RegistryView::k64, L"New\\" + std::wstring(pszName)));
+        EXPECT_FALSE(win32::SetRegistryString(HKEY_LOCAL_MACHINE, RegistryView::k64,
+                                              std::wstring(pszName) + L"\\Below", L"V", L"x"));
+        HKEY hKey = nullptr;
+        EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"New", 0, KEY_READ, &hKey), ERROR_FILE_NOT_FOUND);
+        // A value name the file cannot keep stops the save.
+        ASSERT_TRUE(win32::SetRegistryString(HKEY_LOCAL_MACHINE, RegistryView::k64, L"K", pszName, L"x"));
+        EXPECT_FALSE(win32::SaveRegistryFile(File("out.ini")));
+    }
+    win32::ClearRegistry();
+    ASSERT_TRUE(win32::CreateRegistryKey(HKEY_LOCAL_MACHINE, RegistryView::k64, L"In ner\\Ke y"));
+    ASSERT_TRUE(win32::SaveRegistryFile(File("out.ini")));
+    ASSERT_TRUE(win32::LoadRegistryFile(File("out.ini")));
+    EXPECT_EQ(SubKeys(KEY_WOW64_64KEY, L"In ner"), (std::vector<std::wstring>{L"Ke y"}));
+    Write(File("blank.ini"), "[64:HKEY_LOCAL_MACHINE\\A \\B]\n");
+    EXPECT_FALSE(win32::LoadRegistryFile(File("blank.ini")));
+}
+
 TEST_F(RegistryFileTest, MalformedFilesLeaveTheRegistryUnchanged)
 {
     static const char kGarbage[] = "[64:\x01\xff\x7f]\n\xfe=\x80";

@@ -54,8 +54,9 @@ TEST_F(PluginInitialize, BuildsTheUiCreatesTheDialogsAndConnects)
     QStringList kSteps;
     for (const standin::CHostCall& kCall : m_kHost.GetLog().GetCalls())
         kSteps.append(kCall.strOperation);
-    // Each return dialog asks for the host data folder of its split settings paths.
-    EXPECT_EQ(kSteps, QStringList({"Query()->GetMainWindow", "Query()->GetFolderPath", "Query()->GetFolderPath", "GetEventSender", "GetEventSender", "GetEventSender",
+    // Each return dialog asks for the host data folder of its split settings paths,
+    // then for the sender of the GoZ-data-updated signal.
+    EXPECT_EQ(kSteps, QStringList({"Query()->GetMainWindow", "Query()->GetFolderPath", "GetEventSender", "Query()->GetFolderPath", "GetEventSender", "GetEventSender", "GetEventSender", "GetEventSender",
                                    "GetEventSender", "GetEventSender", "GetEventSender", "GetFigmoraEventSender", "GetEventSender", "GetEventSender",
                                    "File()->GetPluginTestName", "AutoTest()->RegisterPlugin", "GetEventSender"}));
     ASSERT_EQ(m_kHost.GetAutoTest().m_kRegistered.size(), 1);

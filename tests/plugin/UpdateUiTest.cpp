@@ -2,6 +2,8 @@
 
 #include "QVPluginQt/EditBlendShapeEvent.h"
 
+#include <QMenu>
+
 #include <functional>
 
 namespace {
@@ -140,6 +142,56 @@ TEST_F(PluginUpdateUi, PlaybackDisablesBothUntilItStops)
     EXPECT_EQ(ActionStates(), BOTH_OFF);
     m_kHost.Stop();
     EXPECT_EQ(ActionStates(), GOZ_ON);
+}
+
+// The menu's "File > Export to" twins start disabled, follow every refresh as the
+// tool-bar actions do and run the same handlers.
+TEST_F(PluginUpdateUi, TheMenuTwinsFollowTheToolBarActions)
+{
+    const auto fnMenuAction = [this](const QString& strName) -> QAction* {
+        QList<QMenu*> kMenus;
+        (void)m_pPlugin->GetMenusList(kMenus);
+        for (QMenu* pMenu : kMenus)
+            if (QAction* pAction = pMenu->findChild<QAction*>(strName))
+                return pAction;
+        for (QMenu* pMenu : kMenus)
+            for (QAction* pAction : pMenu->actions())
+                if (pAction->menu())
+                    for (QAction* pInner : pAction->menu()->actions())
+                        if (pInner->objectName() == strName)
+                            return pInner;
+        return nullptr;
+    };
+    QAction* pGoZ = fnMenuAction("qtGoZAction_2");
+    QAction* pExpression = fnMenuAction("qtExpressionGoZAction_2");
+    ASSERT_NE(pGoZ, nullptr);
+    ASSERT_NE(pExpression, nullptr);
+    const auto fnTwins = [&] { return States{pGoZ->isEnabled(), pExpression->isEnabled()}; };
+    EXPECT_EQ(fnTwins(), BOTH_OFF);
+
+    m_kHost.Select({Object(3, 3, true)});
+    EXPECT_EQ(fnTwins(), GOZ_ON);
+    m_kHost.Play();
+    EXPECT_EQ(fnTwins(), BOTH_OFF);
+    m_kHost.Stop();
+    EXPECT_EQ(fnTwins(), GOZ_ON);
+    CHostObject* pCharacter = m_kScene.CreateCharacter(L"character", L"G3");
+    pCharacter->m_bEditingExpression = true;
+    m_kScene.m_pCurrentAvatar = pCharacter;
+    m_kHost.Select({});
+    EXPECT_EQ(fnTwins(), ActionStates());
+    EXPECT_EQ(fnTwins(), EXPRESSION_ON);
+
+    // Without a current character and without ZBrush both roads end early.
+    m_kScene.m_pCurrentAvatar = nullptr;
+    for (QAction* pTwin : {pGoZ, pExpression}) {
+        SCOPED_TRACE(pTwin->objectName().toStdString());
+        m_kHost.GetLog().Clear();
+        pTwin->setEnabled(true);
+        pTwin->trigger();
+        const char* pszFirstCall = pTwin == pGoZ ? "UI()->CanRunCommand" : "Avatar()->GetCurrentAvatar";
+        EXPECT_FALSE(m_kHost.GetLog().GetCalls(pszFirstCall).isEmpty());
+    }
 }
 
 // An event class of the host's own build, with the blend-shape record name.

@@ -65,4 +65,45 @@ TEST(SceneDescription, RefusesTextThatIsNoSceneAndEveryTruncation)
     EXPECT_EQ(standin::LoadSceneFile("/nonexistent/scene.json", kScene), KTE_FILENOTFOUND);
 }
 
+// Every number is range-checked before it is converted; the message names the member.
+TEST(SceneDescription, RefusesNumbersBeyondTheirMemberNamingIt)
+{
+    const struct
+    {
+        const char* pszJson;
+        const char* pszMember;
+    } kCases[] = {
+        {R"({"objects": [{"name": "A", "objectType": 1e44}]})", "objectType"},
+        {R"({"objects": [{"name": "A", "objectType": 2147483648}]})", "objectType"},
+        {R"({"objects": [{"name": "A", "nodeType": -2147483649}]})", "nodeType"},
+        {R"({"objects": [{"name": "A", "nodeType": 1.5}]})", "nodeType"},
+        {R"({"objects": [{"name": "A", "faces": -1e300}]})", "faces"},
+        {R"({"objects": [{"name": "A", "faces": "7"}]})", "faces"},
+        {R"({"objects": [{"name": "A", "groupKey": -1}]})", "groupKey"},
+        {R"({"objects": [{"name": "A", "groupKey": 1.8446744073709552e19}]})", "groupKey"},
+        {R"({"objects": [{"name": "A", "uvs": [[[1e39, 0, 0]]]}]})", "uvs"},
+        {R"({"objects": [{"name": "A", "failures": {"GetNodeType": 4294967296}}]})", "failures"},
+        {R"({"objectTypeOfNodeType": {"4": 1e10}})", "objectTypeOfNodeType"},
+        {R"({"objectTypeOfNodeType": {"99999999999": 1}})", "objectTypeOfNodeType"},
+        {R"({"splitPartNames": {"12x": []}})", "splitPartNames"},
+    };
+    for (const auto& kCase : kCases) {
+        SCOPED_TRACE(kCase.pszJson);
+        standin::CHostScene kScene;
+        std::string strError;
+        EXPECT_EQ(standin::BuildSceneFromJson(kCase.pszJson, kScene, &strError), KTE_INVALIDDATA);
+        EXPECT_EQ(strError.rfind(kCase.pszMember, 0), 0u) << strError;
+    }
+    standin::CHostScene kScene;
+    EXPECT_EQ(standin::BuildSceneFromJson(
+                  R"({"objects": [{"name": "A", "objectType": -2147483648, "nodeType": 2.0,
+                      "groupKey": 18446744073709551615, "faces": 2147483647}]})",
+                  kScene),
+              KTS_OK);
+    const standin::CHostObject* pObject = kScene.FindObject(L"A");
+    ASSERT_NE(pObject, nullptr);
+    EXPECT_EQ(pObject->m_kExport.m_nGroupKey, 18446744073709551615u);
+    EXPECT_EQ(pObject->m_kExport.m_nFaceCount, 2147483647);
+}
+
 } // namespace

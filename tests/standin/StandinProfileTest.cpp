@@ -44,7 +44,8 @@ TEST_F(StandinProfileTest, ReadsKeysWithoutRegardToCase)
         EXPECT_EQ(std::string(acBuffer.data()), kCase.strExpected);
     }
     std::array<char, 8> acBuffer{};
-    EXPECT_EQ(m_kFile.ReadProfileString(L"C:\\GoZ\\missing.txt", L"PATH", acBuffer.data(), acBuffer.size()), KTS_ABORTED);
+    EXPECT_EQ(m_kFile.ReadProfileString(L"C:\\GoZ\\missing.txt", L"PATH", acBuffer.data(), acBuffer.size()),
+              KTS_ABORTED);
 }
 
 TEST_F(StandinProfileTest, WritesKeepTheLineFormAndAppendNewKeys)

@@ -4,6 +4,7 @@
 #include "import/ExpressionZBrushToFGDlg.h"
 #include "import/ZBrushToFGDlg.h"
 #include "plugin/GoZZBrushVersionDlg.h"
+#include "plugin/PublicFolder.h"
 
 #include "QVPluginQt/EditBlendShapeEvent.h"
 #include "QVPluginQt/EventSender.h"
@@ -81,7 +82,7 @@ KT::Result CGoZBrushPlugin::InitializeSteps(const QString& strPluginFolder, cons
     KT_RETURN_IF_FAILED(CreateDialog(m_pExpressionZBrushToFGDlg, pParent, strPluginFolder, strHostArgument, m_pApp));
     KT_RETURN_IF_FAILED(CreateDialog(m_pFGToZBrushDlg, pParent, strPluginFolder, strHostArgument, m_pApp));
 
-    m_strPixologicFolder = qEnvironmentVariable("public", "C:\\users\\public") + "/Pixologic/";
+    m_strPixologicFolder = PublicPixologicFolder();
     (void)ForceCopyRequiredFilesForFirstTime();
     ConnectSignals();
     return KTS_OK;
@@ -102,8 +103,13 @@ KT::Result CGoZBrushPlugin::CreateDialog(QPointer<TDialog>& pDialog, QWidget* pP
 
 void CGoZBrushPlugin::ConnectSignals()
 {
-    connect(m_kUi.qtGoZAction, &QAction::triggered, this, &CGoZBrushPlugin::CheckExportGozObject);
-    connect(m_kUi.qtExpressionGoZAction, &QAction::triggered, this, &CGoZBrushPlugin::OnExpressionGoz);
+    // The menu's "File > Export to" entries are twins of the tool-bar actions.
+    for (QAction* pGoZ : {m_kUi.qtGoZAction, m_kUi.qtGoZAction_2})
+        if (pGoZ)
+            connect(pGoZ, &QAction::triggered, this, &CGoZBrushPlugin::CheckExportGozObject);
+    for (QAction* pExpression : {m_kUi.qtExpressionGoZAction, m_kUi.qtExpressionGoZAction_2})
+        if (pExpression)
+            connect(pExpression, &QAction::triggered, this, &CGoZBrushPlugin::OnExpressionGoz);
     connect(m_pApp->GetEventSender(), &CEventSender::ObjectSelectionChanged, this, &CGoZBrushPlugin::UpdateUi);
     connect(m_pApp->GetEventSender(), &CEventSender::ObjectDataChanged2, this, &CGoZBrushPlugin::OnObjectDataChanged2);
     connect(m_pApp->GetFigmoraEventSender(), &CFigmoraEventSender::ExpressionGoZBrushDialog, this,
@@ -206,10 +212,12 @@ KT::Result CGoZBrushPlugin::UpdateUiSteps()
 
 void CGoZBrushPlugin::SetActionsEnabled(bool bGoZ, bool bExpressionGoZ)
 {
-    if (m_kUi.qtGoZAction)
-        m_kUi.qtGoZAction->setEnabled(bGoZ);
-    if (m_kUi.qtExpressionGoZAction)
-        m_kUi.qtExpressionGoZAction->setEnabled(bExpressionGoZ);
+    for (QAction* pGoZ : {m_kUi.qtGoZAction, m_kUi.qtGoZAction_2})
+        if (pGoZ)
+            pGoZ->setEnabled(bGoZ);
+    for (QAction* pExpression : {m_kUi.qtExpressionGoZAction, m_kUi.qtExpressionGoZAction_2})
+        if (pExpression)
+            pExpression->setEnabled(bExpressionGoZ);
 }
 
 void CGoZBrushPlugin::OnPlaybackChanged()

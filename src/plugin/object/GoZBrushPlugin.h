@@ -80,8 +80,8 @@ private:
     // (passed empty) receives its upper-cased folder and year tag. KTS_OK, 1 when
     // the user cancelled, 2 when the registry lists no usable installation,
     // KTE_FAIL, KTE_INVALIDDATA or a reading or copying failure (see
-    // plugin/GoZPackageInstall.h).
-    KT::Result InstallGoZToZBrush(std::pair<std::wstring, std::wstring>& kChosen);
+    // plugin/GoZPackageInstall.h); *pFailedFile as InstallGoZPackage gives it.
+    KT::Result InstallGoZToZBrush(std::pair<std::wstring, std::wstring>& kChosen, std::wstring* pFailedFile = nullptr);
     // The host's request to run built-in tests.
     void OnRunAutoTestForPlugins(const CAutoTestRequest& kRequest, const QString& strHostPath);
 

@@ -3,8 +3,11 @@
 #include "export/FGToZBrushDlg.h"
 #include "import/ExpressionZBrushToFGDlg.h"
 #include "import/ZBrushToFGDlg.h"
+#include "plugin/ZBrushDiscovery.h"
 
 #include "Quorvane/QuorvaneInterface.h"
+
+#include "foundation/Guarded.h"
 
 #include <utility>
 
@@ -16,22 +19,31 @@ constexpr int32_t GOZ_AVATAR_USAGE = 4;
 constexpr KT::Result INSTALL_CANCELLED{1};
 constexpr KT::Result INSTALL_NO_ZBRUSH{2};
 
-void ShowGateMessage(CQuorvaneInterface& kApp, const QString& strText)
+void ShowGateMessage(CQuorvaneInterface& kApp, const QString& strText, const QString& strCaption = QString())
 {
-    (void)kApp.UI()->MessageBox(strText, QString(), 0, IUIService::ICON_WARNING, IUIService::BUTTON_OK, 0, QString());
+    (void)kApp.UI()->MessageBox(strText, strCaption, 0, IUIService::ICON_WARNING, IUIService::BUTTON_OK, 0, QString());
 }
 
 } // namespace
 
 KT::Result CGoZBrushPlugin::CheckExportGozObject(bool bExpressionMode)
 {
-    try {
+    return KT::Guarded([&]() -> KT::Result {
         if (!m_pApp->UI()->CanRunCommand(0, true))
             return KTS_OK;
 
         std::pair<std::wstring, std::wstring> kChosen;
         if (!bExpressionMode) {
-            const KT::Result r = InstallGoZToZBrush(kChosen);
+            std::wstring strFailedFile;
+            const KT::Result r = InstallGoZToZBrush(kChosen, &strFailedFile);
+            // The failures that would leave the user without a word say why.
+            if (!KTOK(r) && !strFailedFile.empty())
+                ShowGateMessage(*m_pApp,
+                                QObject::tr("[QVGOZBursh] The GoZ files could not be installed into ZBrush: %1.")
+                                    .arg(QString::fromStdWString(strFailedFile)),
+                                QStringLiteral("Vellux"));
+            else if (r == KTE_FAIL)
+                ShowGateMessage(*m_pApp, NoZBrushMessage(), QStringLiteral("Vellux"));
             if (r == KTE_FAIL)
                 return KTE_FAIL;
             if (r == INSTALL_NO_ZBRUSH) {
@@ -44,9 +56,7 @@ KT::Result CGoZBrushPlugin::CheckExportGozObject(bool bExpressionMode)
         }
 
         KT::CArrayList<KT::CHandle*> kPicked;
-        KT::Result r = m_pApp->Query()->GetPickedObjects(kPicked, true);
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(m_pApp->Query()->GetPickedObjects(kPicked, true));
         for (KT::CHandle* pObject : kPicked) {
             ENodeType eType = ENodeType::NONE;
             if (!KTOK(m_pApp->Query()->GetNodeType(pObject, eType)) || eType != ENodeType::CHARACTER_STANDARD_SERIES)
@@ -60,27 +70,21 @@ KT::Result CGoZBrushPlugin::CheckExportGozObject(bool bExpressionMode)
             }
         }
 
-        r = CopyRequiredFilesBeforeSave();
-        if (!KTOK(r))
-            return r;
+        KT_RETURN_IF_FAILED(CopyRequiredFilesBeforeSave());
 
         // A dialog whose set-up failed has no widgets to show.
         if (!m_pFGToZBrushDlg || !KTOK(m_pFGToZBrushDlg->GetInitializeResult()))
             return KTE_INVALIDDATA;
-        m_pFGToZBrushDlg->m_bExpressionMode = bExpressionMode;
-        ZBrushToFG* pReceiver = nullptr;
+        ZBrushToFG* pReturnPart = nullptr;
         if (bExpressionMode)
-            pReceiver = m_pExpressionZBrushToFGDlg;
+            pReturnPart = m_pExpressionZBrushToFGDlg;
         else
-            pReceiver = m_pZBrushToFGDlg;
-        m_pFGToZBrushDlg->m_pPoseReceiver = pReceiver;
-        m_pFGToZBrushDlg->m_strZBrushFolder = kChosen.first;
-        m_pFGToZBrushDlg->m_strZBrushVersion = kChosen.second;
+            pReturnPart = m_pZBrushToFGDlg;
+        IGozPoseReceiver* pReceiver = pReturnPart ? pReturnPart->GetPoseReceiver() : nullptr;
+        m_pFGToZBrushDlg->SetHandOver({bExpressionMode, pReceiver, kChosen.first, kChosen.second});
         (void)m_pFGToZBrushDlg->exec();
         return KTS_OK;
-    } catch (...) {
-        return KTE_OUTOFMEMORY;
-    }
+    });
 }
 
 } // namespace QV

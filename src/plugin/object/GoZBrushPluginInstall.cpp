@@ -4,9 +4,10 @@
 
 namespace QV {
 
-KT::Result CGoZBrushPlugin::InstallGoZToZBrush(std::pair<std::wstring, std::wstring>& kChosen)
+KT::Result CGoZBrushPlugin::InstallGoZToZBrush(std::pair<std::wstring, std::wstring>& kChosen, std::wstring* pFailedFile)
 {
-    return InstallGoZPackage(CCoreBase::GetPluginFolder(), m_strHostArgument, m_pApp, m_pVersionDlg, kChosen);
+    return InstallGoZPackage(CCoreBase::GetPluginFolder(), m_strHostArgument, m_pApp, m_pVersionDlg, kChosen,
+                             pFailedFile);
 }
 
 } // namespace QV

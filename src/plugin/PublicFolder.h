@@ -1,0 +1,17 @@
+#pragma once
+
+// The public folder, the one well-known folder that both the GoZ exchange and the
+// Pixologic files live under: the process environment value "public".
+
+#include <QString>
+
+#include <string>
+
+// The public folder: the "public" value, "C:\Users\Public" when it is not set.
+std::wstring PublicFolder();
+
+// The public Pixologic folder: the "public" value, "C:\users\public" when it is not
+// set, followed by "/Pixologic/". The lower-case default is the spelling the GoZ
+// project paths (object list lines) have always carried; Windows compares both
+// spellings as one folder.
+QString PublicPixologicFolder();
