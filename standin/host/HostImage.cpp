@@ -4,7 +4,9 @@
 
 #include "win32/PathMapper.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 
 #include <utility>
 
@@ -112,8 +114,15 @@ KT::Result ReadHostImageFile(const std::wstring& strPath, CHostCallLog* pLog, IG
     QFile kFile(QString::fromStdString(win32::MapPath(strPath)));
     if (!kFile.open(QIODevice::ReadOnly))
         return KTE_FILENOTFOUND;
+    // Like a host, the stand-in refuses pictures it could not hold before reading them.
+    QByteArray kBytes = kFile.readAll();
+    QBuffer kBuffer(&kBytes);
+    QImageReader kReader(&kBuffer, "PNG");
+    const QSize kSize = kReader.size();
+    if (!kSize.isValid() || qint64(kSize.width()) * kSize.height() > kMaxHostImagePixels)
+        return KTE_INVALIDDATA;
     QImage kImage;
-    if (!kImage.loadFromData(kFile.readAll(), "PNG"))
+    if (!kReader.read(&kImage))
         return KTE_INVALIDDATA;
     pImage = new CHostImage(QString::fromStdWString(strPath), std::move(kImage), pLog);
     return KTS_OK;

@@ -53,9 +53,13 @@ private:
 // A plain image of the given size and colour.
 QImage MakeSolidImage(int nWidth, int nHeight, QRgb kColour);
 
+// The most pixels an image the stand-in host reads may have.
+inline constexpr qint64 kMaxHostImagePixels = qint64(1) << 26;
+
 // A new image read from the PNG file at a path in Windows form (mapped to this
 // machine), named by the path, with one reference in pImage. KTE_FILENOTFOUND when
-// the file cannot be opened, KTE_INVALIDDATA when it holds no image.
+// the file cannot be opened, KTE_INVALIDDATA when it holds no image or more than
+// kMaxHostImagePixels.
 KT::Result ReadHostImageFile(const std::wstring& strPath, CHostCallLog* pLog, IGozImage*& pImage);
 
 } // namespace standin
