@@ -139,8 +139,13 @@ KT::Result CGozBodyImages::PrepareSplitPartImage(int32_t nBit, const std::wstrin
     const std::wstring strPartPath = m_strReturnFolder + strPartTitle + L"_" + strTile + strSuffix;
     if (!IsPathExist(strPartPath) && strSuffix == L"_normal.png")
         return KTS_FALSE;
+    // The mask names begin with a separator; a folder given with its closing one keeps
+    // a single separator.
+    std::wstring strPluginFolder = m_strPluginFolder;
+    while (EndsWithSeparator(strPluginFolder))
+        strPluginFolder.pop_back();
     CRefPtr<IGozImage> pMask;
-    KT_RETURN_IF_FAILED(LoadBoundedImage(*m_pApp, m_strPluginFolder + strMaskName, pMask));
+    KT_RETURN_IF_FAILED(LoadBoundedImage(*m_pApp, strPluginFolder + strMaskName, pMask));
     CRefPtr<IGozImage> pPart;
     bool bTooLarge = false;
     const KT::Result rPart = LoadBoundedImage(*m_pApp, strPartPath, pPart, &bTooLarge);

@@ -67,7 +67,7 @@ public:
     //
     // The host (lent); required.
     QV::CQuorvaneInterface* m_pApp = nullptr;
-    // The plug-in folder holding the mask images, without a closing separator;
+    // The plug-in folder holding the mask images (a closing separator is dropped);
     // required.
     std::wstring m_strPluginFolder;
     // ZBrush's return folder, ending in a separator; required.

@@ -43,7 +43,8 @@ public:
     KT::CProgress* m_pProgress = nullptr;
     // The public Pixologic folder, ending in a separator; required.
     QString m_strPixologicFolder;
-    // The plug-in folder holding the mask images, without a closing separator; required.
+    // The plug-in folder holding the mask images (a closing separator is dropped);
+    // required.
     std::wstring m_strPluginFolder;
     // The name table of the last refresh (lent); required.
     const CGoZNameTable* m_pNameTable = nullptr;

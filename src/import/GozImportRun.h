@@ -63,8 +63,8 @@ public:
     CGozImportChoices m_kChoices;
     // The public Pixologic folder, ending in a separator; required.
     QString m_strPixologicFolder;
-    // The plug-in folder holding the mask images, without a closing separator;
-    // required.
+    // The plug-in folder holding the mask images (the first text the dialog's
+    // Initialize got; a closing separator is dropped); required.
     std::wstring m_strPluginFolder;
 
     // Outputs.

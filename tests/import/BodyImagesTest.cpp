@@ -58,6 +58,8 @@ TEST_F(BodyImagesTest, ArmsReturnedWithTheirFingerNailsRebuildTheNailsTileAndKee
 
 TEST_F(BodyImagesTest, ANailsFileAloneIsAppliedThroughItsRebuiltTile)
 {
+    // The plug-in folder as the host hands it, with its closing separator.
+    m_kBodyImages.m_strPluginFolder = QString(QVGOZ_PLUGIN_DIR).toStdWString();
     CZBrushToFGMeshInfo kRow = ReturnBody({L"FG_Base_Body", L"FG_Base_FingerNails"});
     WriteReturnedTile(L"Char_FG_Base_FingerNails", 1005, kPartColour);
     KT::CArrayList<QV::GoZUpdateImageInfo> kRecords;
