@@ -40,6 +40,9 @@ public:
     // (plug-ins pass 2).
     virtual KT::Result GetGoZNameMap57(KT::CHandle* pTeeth, KT::CArrayList<std::wstring>& kNames, int32_t nKind,
                                        bool& bFound) = 0;
+
+    // Brings the character up to date after an import.
+    virtual KT::Result RefreshAvatar(KT::CHandle* pAvatar) = 0;
 };
 
 } // namespace QV

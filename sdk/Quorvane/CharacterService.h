@@ -2,9 +2,11 @@
 
 #include "QVPluginQt/NodeType.h"
 
+#include "foundation/Containers.h"
 #include "foundation/Handle.h"
 #include "foundation/Result.h"
 
+#include <cstdint>
 #include <string>
 
 namespace QV {
@@ -31,6 +33,18 @@ public:
     virtual KT::Result UpdateExpression45(KT::CHandle* pCharacter) = 0;
     virtual KT::Result UpdateExpression46(KT::CHandle* pCharacter) = 0;
     virtual KT::Result UpdateExpression51(KT::CHandle* pCharacter) = 0;
+
+    // What the import run asks.
+    //
+    // Rebuilds the conform data of the character for the objects listed (nMode 0).
+    virtual KT::Result RebuildConform(KT::CHandle* pCharacter, int32_t nMode,
+                                      const KT::CArrayList<KT::CHandle*>& kObjects) = 0;
+    // Rigs pObject of the character automatically; nKind 15 and the flags are the
+    // host's, bBindPose says the character stands in its bind pose.
+    virtual KT::Result AutoRig(KT::CHandle* pAvatar, KT::CHandle* pObject, int32_t nKind, bool bOption,
+                               bool bBindPose) = 0;
+    // Readies the character's rig after an import, rigged or not.
+    virtual KT::Result PrepareAutoRig(KT::CHandle* pAvatar) = 0;
 };
 
 } // namespace QV

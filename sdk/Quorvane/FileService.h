@@ -5,8 +5,10 @@
 #include "QVPluginQt/LoadFileOption.h"
 #include "QVPluginQt/SaveFileOption.h"
 #include "Quorvane/GozExportOption.h"
+#include "Quorvane/GozImage.h"
 
 #include "foundation/Handle.h"
+#include "foundation/Progress.h"
 #include "foundation/Result.h"
 
 #include <QPoint>
@@ -82,6 +84,24 @@ public:
     // Tells the host that the test it asked for under strHostPath wrote its report to
     // strReportFile. The host's code.
     virtual KT::Result ReportAutoTestResult(const std::wstring& strReportFile, const std::wstring& strHostPath) = 0;
+
+    // What the import run asks.
+    //
+    // Loads the image file strPath (Windows form) into a new image object with one
+    // reference in pImage (null on failure). KTE_FILENOTFOUND when it cannot be read,
+    // KTE_INVALIDDATA when it is not an image.
+    virtual KT::Result LoadImageFile(const std::wstring& strPath, IGozImage*& pImage) = 0;
+    // Makes a new accessory or cloth (object type 3) of the character pAvatar (null
+    // allowed) from the returned GoZ file strFile with the record (a
+    // CImportGoZMeshOption, read by layout: its texture flag, cloth flag, pose and
+    // image paths); pProgress (null allowed) and bOption are the host's. The new object
+    // becomes the last imported object. KTE_INVALIDARG for a null record; the file
+    // codes of LoadGoZFile.
+    virtual KT::Result ImportObject(KT::CHandle* pAvatar, const std::wstring& strFile,
+                                    CImportExternalFileOption* pOption, KT::CProgress* pProgress, bool bOption) = 0;
+    // The same for a prop (object type 2), with no character.
+    virtual KT::Result ImportProp(const std::wstring& strFile, CImportExternalFileOption* pOption,
+                                  KT::CProgress* pProgress, bool bOption) = 0;
 };
 
 } // namespace QV

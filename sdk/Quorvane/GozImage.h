@@ -22,9 +22,21 @@ public:
     // Writes the image as a PNG file to the path (Windows form). KTE_IOFAIL when it
     // cannot be written.
     virtual KT::Result SaveToFile(const std::wstring& strPath) = 0;
-    // The edge length in pixels of the image's larger side.
+    // The image's width in pixels (its edge length for a square image).
     virtual int32_t GetSize() = 0;
     // The wrinkle detail of this image as a normal image; pImage receives it with one
     // reference, null when there is none.
     virtual KT::Result GetDetailNormalImage(IGozImage*& pImage) = 0;
+
+    // What the import asks of a returned image.
+    //
+    // The image's height in pixels.
+    virtual int32_t GetHeight() = 0;
+    // Scales the pixels to nWidth x nHeight (both 1 or more). KTE_INVALIDARG for a size
+    // below 1; KTE_OUTOFMEMORY when the pixels cannot be held.
+    virtual KT::Result Resize(int32_t nWidth, int32_t nHeight) = 0;
+    // Makes this image pPart laid over pBase through pMask (the mask's lightness: white
+    // takes the part, black keeps the base); the three have this image's size.
+    // KTE_INVALIDARG for a null image or a size that differs.
+    virtual KT::Result ComposeMasked(IGozImage* pPart, IGozImage* pBase, IGozImage* pMask) = 0;
 };

@@ -10,6 +10,14 @@
 
 namespace QV {
 
+// The host's image object of a scene object (reference-counted).
+class IImageObject : public KT::CHandle
+{
+public:
+    // Reads the object's images again from their sources.
+    virtual KT::Result Reload() = 0;
+};
+
 // The host's image objects.
 class IImageService
 {
@@ -25,6 +33,15 @@ public:
     virtual IGozImage* CreateFromImage(IGozImage* pImage) = 0;
     // The image of a texture handle, with one reference; null when none.
     virtual IGozImage* GetTextureImage(KT::CHandle* pTexture) = 0;
+
+    // What the import asks.
+    //
+    // The material image of the material texture pTexture (Query()->GetMaterialTexture)
+    // of the mesh pTarget, with one reference in pImage; null when none.
+    // KTE_INVALIDARG for an unknown handle.
+    virtual KT::Result GetMaterialImage(KT::CHandle* pTexture, KT::CHandle* pTarget, IMaterialImage*& pImage) = 0;
+    // The image object of a scene object with one reference; null when none.
+    virtual IImageObject* GetImageObject(KT::CHandle* pObject) = 0;
 };
 
 } // namespace QV

@@ -147,6 +147,16 @@ public:
     // unknown handle.
     virtual KT::Result GetTextureSize(KT::CHandle* pTexture, uint64_t& nWidth, uint64_t& nHeight) = 0;
 
+    // What the import run asks.
+    //
+    // The order value of a prop (its place among the scene's props). The host's code
+    // when it has none for the object.
+    virtual KT::Result GetObjectOrder(KT::CHandle* pObject, uint32_t& nOrder) = 0;
+    // The object the last ImportObject or ImportProp made (lent); null when none.
+    virtual KT::CHandle* GetLastImportedObject() = 0;
+    // The end time of the character's current motion.
+    virtual KT::Result GetMotionEndTime(KT::CHandle* pAvatar, int32_t& nEndTime) = 0;
+
     // What the import dialogs ask about characters and their meshes.
     //
     // The name of the mesh pMesh (a handle GetChildMeshes handed out); empty for an

@@ -75,6 +75,16 @@ public:
 namespace QV {
 
 // The host's conform services, reached through UI()->Conform().
+// One conform job of the host (reference-counted).
+class IConformTask : public KT::CHandle
+{
+public:
+    // Runs the job. The host's code.
+    virtual KT::Result Execute() = 0;
+    // Rebuilds the fitted object's conform data (nMode 0).
+    virtual KT::Result Rebuild(int32_t nMode) = 0;
+};
+
 class IConformService
 {
 public:
@@ -87,6 +97,12 @@ public:
     // with one reference for the caller in pAccess; null when the host has none for it.
     // KTS_OK also when there is none; the host's code for an unknown object.
     virtual KT::Result GetMeshDataAccess(IMeshDataAccess*& pAccess, KT::CHandle* pMesh) = 0;
+
+    // What the import run asks: a task that updates the character's conform data
+    // (UpdateObject) or re-conforms one fitted object (ReConform), with one reference
+    // for the caller; null when the host makes none.
+    virtual IConformTask* UpdateObject(KT::CHandle* pAvatar) = 0;
+    virtual IConformTask* ReConform(KT::CHandle* pObject) = 0;
 };
 
 } // namespace QV

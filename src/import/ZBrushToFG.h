@@ -110,6 +110,11 @@ public:
     // target; true otherwise, also for no rows.
     bool CheckUiStateCanGoz() const;
 
+    // What the import run (CGozImportRun) works with: the name table, which it builds
+    // again, and the split settings path the last refresh chose.
+    CGoZNameTable& GetNameTable() { return m_kNameTable; }
+    const std::wstring& GetChosenSplitIniPath() const { return m_strSplitIniPath; }
+
 protected:
     ZBrushToFG() = default;
     ~ZBrushToFG() = default;

@@ -4,14 +4,17 @@
 
 #include "win32/PathMapper.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
 #include <utility>
 
 namespace standin {
 
 CHostImage::CHostImage(QString strName, QImage kImage, CHostCallLog* pLog)
     : m_strName(std::move(strName)), m_kImage(std::move(kImage)), m_pLog(pLog)
-{
-}
+{}
 
 CHostImage::~CHostImage() = default;
 
@@ -52,7 +55,77 @@ KT::Result CHostImage::SaveToFile(const std::wstring& strPath)
 
 int32_t CHostImage::GetSize()
 {
-    return std::max(m_kImage.width(), m_kImage.height());
+    return m_kImage.width();
+}
+
+int32_t CHostImage::GetHeight()
+{
+    return m_kImage.height();
+}
+
+KT::Result CHostImage::Resize(int32_t nWidth, int32_t nHeight)
+{
+    if (m_pLog)
+        m_pLog->Record("IGozImage::Resize", {m_strName, QString::number(nWidth), QString::number(nHeight)});
+    if (nWidth < 1 || nHeight < 1)
+        return KTE_INVALIDARG;
+    CHostWriteClock kClock;
+    m_kImage = m_kImage.scaled(nWidth, nHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return m_kImage.isNull() ? KTE_OUTOFMEMORY : KTS_OK;
+}
+
+KT::Result CHostImage::ComposeMasked(IGozImage* pPart, IGozImage* pBase, IGozImage* pMask)
+{
+    auto* pHostPart = dynamic_cast<CHostImage*>(pPart);
+    auto* pHostBase = dynamic_cast<CHostImage*>(pBase);
+    auto* pHostMask = dynamic_cast<CHostImage*>(pMask);
+    const auto Name = [](CHostImage* pImage) { return pImage ? pImage->m_strName : QString("?"); };
+    if (m_pLog)
+        m_pLog->Record("IGozImage::ComposeMasked", {m_strName, Name(pHostPart), Name(pHostBase), Name(pHostMask)});
+    if (!pHostPart || !pHostBase || !pHostMask)
+        return KTE_INVALIDARG;
+    const QSize kSize = m_kImage.size();
+    if (pHostPart->m_kImage.size() != kSize || pHostBase->m_kImage.size() != kSize ||
+        pHostMask->m_kImage.size() != kSize)
+        return KTE_INVALIDARG;
+    CHostWriteClock kClock;
+    const QImage kPart = pHostPart->m_kImage.convertToFormat(QImage::Format_ARGB32);
+    const QImage kBase = pHostBase->m_kImage.convertToFormat(QImage::Format_ARGB32);
+    const QImage kMask = pHostMask->m_kImage.convertToFormat(QImage::Format_ARGB32);
+    QImage kResult(kSize, QImage::Format_ARGB32);
+    for (int y = 0; y < kSize.height(); ++y) {
+        for (int x = 0; x < kSize.width(); ++x) {
+            const int m = qGray(kMask.pixel(x, y));
+            const QRgb p = kPart.pixel(x, y), b = kBase.pixel(x, y);
+            const auto Mix = [m](int nPart, int nBase) { return (nPart * m + nBase * (255 - m) + 127) / 255; };
+            kResult.setPixel(x, y,
+                             qRgba(Mix(qRed(p), qRed(b)), Mix(qGreen(p), qGreen(b)), Mix(qBlue(p), qBlue(b)),
+                                   Mix(qAlpha(p), qAlpha(b))));
+        }
+    }
+    m_kImage = kResult;
+    return KTS_OK;
+}
+
+KT::Result ReadHostImageFile(const std::wstring& strPath, CHostCallLog* pLog, IGozImage*& pImage)
+{
+    pImage = nullptr;
+    CHostWriteClock kClock;
+    QFile kFile(QString::fromStdString(win32::MapPath(strPath)));
+    if (!kFile.open(QIODevice::ReadOnly))
+        return KTE_FILENOTFOUND;
+    // Like a host, the stand-in refuses pictures it could not hold before reading them.
+    QByteArray kBytes = kFile.readAll();
+    QBuffer kBuffer(&kBytes);
+    QImageReader kReader(&kBuffer, "PNG");
+    const QSize kSize = kReader.size();
+    if (!kSize.isValid() || qint64(kSize.width()) * kSize.height() > kMaxHostImagePixels)
+        return KTE_INVALIDDATA;
+    QImage kImage;
+    if (!kReader.read(&kImage))
+        return KTE_INVALIDDATA;
+    pImage = new CHostImage(QString::fromStdWString(strPath), std::move(kImage), pLog);
+    return KTS_OK;
 }
 
 KT::Result CHostImage::GetDetailNormalImage(IGozImage*& pImage)

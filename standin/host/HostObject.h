@@ -4,6 +4,7 @@
 #include "host/HostMaterial.h"
 #include "host/HostExportFacts.h"
 #include "host/HostImportFacts.h"
+#include "host/HostRunFacts.h"
 
 #include "QVPluginQt/NodeType.h"
 
@@ -58,6 +59,8 @@ public:
     KT::Result m_rExportGoZResult = KTS_OK;
     // Answers to the return dialogs' questions.
     CHostImportFacts m_kImport;
+    // Answers to the import run's questions, and what it did.
+    CHostRunFacts m_kRun;
 
     // The material named strName, null when the object has none.
     CHostMaterial* FindMaterial(const std::wstring& strName) const;

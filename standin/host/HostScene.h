@@ -2,6 +2,7 @@
 
 #include "host/HostExportFacts.h"
 #include "host/HostObject.h"
+#include "host/HostRunFacts.h"
 
 #include "foundation/RefPtr.h"
 
@@ -46,6 +47,16 @@ public:
     std::vector<int32_t> m_kProjectInfo{0, 30};
     // Answers to the return dialogs' questions about the scene.
     CSceneImportFacts m_kImport;
+    // Answers to the import run's questions.
+    CSceneRunFacts m_kRun;
+
+    // The injected failure of a scene-wide operation (CSceneImportFacts::m_kFailures),
+    // KTS_OK when none.
+    KT::Result FailureOf(const std::string& strOperation) const
+    {
+        const auto it = m_kImport.m_kFailures.find(strOperation);
+        return it == m_kImport.m_kFailures.end() ? KTS_OK : it->second;
+    }
 
 private:
     std::vector<CRefPtr<CHostObject>> m_kObjects;

@@ -5,8 +5,9 @@
 
 namespace standin {
 
-// The time the stand-in host spent writing files in the plug-in's name (GoZ meshes,
-// images, motions), summed over the process, so that a benchmark can tell the
+// The time the stand-in host spent on files and images in the plug-in's name (writing
+// GoZ meshes, images and motions; reading returned meshes and images; resizing and
+// composing images), summed over the process, so that a benchmark can tell the
 // plug-in's own share of a run from the host's.
 class CHostWriteClock
 {

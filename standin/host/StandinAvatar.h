@@ -27,6 +27,8 @@ public:
                                const std::wstring& strSplitIniPath) override;
     KT::Result GetGoZNameMap57(KT::CHandle* pTeeth, KT::CArrayList<std::wstring>& kNames, int32_t nKind,
                                bool& bFound) override;
+    // Recorded; the character's injected "RefreshAvatar" failure (StandinAvatarRun.cpp).
+    KT::Result RefreshAvatar(KT::CHandle* pAvatar) override;
 
 private:
     CHostScene& m_kScene;

@@ -28,6 +28,15 @@ public:
     KT::Result UpdateExpression46(KT::CHandle* pCharacter) override;
     KT::Result UpdateExpression51(KT::CHandle* pCharacter) override;
 
+    // The import run's character operations (StandinCharacterRun.cpp), each recorded;
+    // the character's injected failure of the operation's name gives its code, an
+    // unknown handle KTE_INVALIDARG.
+    KT::Result RebuildConform(KT::CHandle* pCharacter, int32_t nMode,
+                              const KT::CArrayList<KT::CHandle*>& kObjects) override;
+    KT::Result AutoRig(KT::CHandle* pAvatar, KT::CHandle* pObject, int32_t nKind, bool bOption,
+                       bool bBindPose) override;
+    KT::Result PrepareAutoRig(KT::CHandle* pAvatar) override;
+
 private:
     CHostScene& m_kScene;
     CHostCallLog& m_kLog;

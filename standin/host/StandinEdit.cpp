@@ -14,7 +14,7 @@ QString Flag(bool bValue)
 
 } // namespace
 
-CStandinEdit::CStandinEdit(CHostCallLog& kLog) : m_kLog(kLog) {}
+CStandinEdit::CStandinEdit(CHostScene& kScene, CHostCallLog& kLog) : m_kScene(kScene), m_kLog(kLog) {}
 
 KT::Result CStandinEdit::RenameObject(KT::CHandle* pObject, const std::wstring& strName, bool bUndo, bool bNotify)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/HostCallLog.h"
+#include "host/HostScene.h"
 
 #include "Quorvane/EditService.h"
 
@@ -10,7 +11,7 @@ namespace standin {
 class CStandinEdit : public QV::IEditService
 {
 public:
-    explicit CStandinEdit(CHostCallLog& kLog);
+    CStandinEdit(CHostScene& kScene, CHostCallLog& kLog);
 
     // Sets the object's name; KTE_INVALIDARG for a handle that is not a scene object.
     KT::Result RenameObject(KT::CHandle* pObject, const std::wstring& strName, bool bUndo, bool bNotify) override;
@@ -34,7 +35,25 @@ public:
     KT::Result UpdateObject(KT::CHandle* pObject) override;
     KT::Result UpdateExpression(KT::CHandle* pCharacter, int32_t nMode, bool bFirst, bool bSecond) override;
 
+    // The import run's edits (StandinEditRun.cpp), each recorded; an object's injected
+    // failure of the operation's name gives its code (the scene's for
+    // CreateObjectFromGoZ), an unknown handle KTE_INVALIDARG.
+    //
+    // The flags and settings are recorded only.
+    KT::Result MergeObjectsPrepare(const KT::CArrayList<KT::CHandle*>& kRest, KT::CHandle* pTarget,
+                                   const QV::CMergeSettings& kSettings, bool bFirst, bool bSecond, bool bThird,
+                                   bool bFourth) override;
+    // Marks the prop merged into the target (m_kRun.m_pMergedInto); the target stays.
+    KT::Result MergeObjects(KT::CHandle* pProp, KT::CHandle*& pTarget, bool bFirst, bool bSecond) override;
+    KT::Result CreateObjectFromGoZ(const KT::CArrayList<KT::CHandle*>& kObjects, int32_t nKind) override;
+    // Recorded only; null allowed.
+    KT::Result ApplyImportedObject(KT::CHandle* pObject, KT::CHandle* pSettings, bool bOption) override;
+    KT::Result SetMaterialImage(KT::CHandle* pObject, const KT::CArrayList<int32_t>& kIndices, bool bOption) override;
+    KT::Result ApplyImageToMaterial(KT::CHandle* pTarget, int32_t nIndex, int32_t nChannel, float fValue,
+                                    bool bOption) override;
+
 private:
+    CHostScene& m_kScene;
     CHostCallLog& m_kLog;
 };
 

@@ -45,7 +45,7 @@ int FindKey(const QList<QByteArray>& kLines, const QByteArray& kKey)
 
 } // namespace
 
-CStandinFile::CStandinFile(CHostCallLog& kLog) : m_kLog(kLog) {}
+CStandinFile::CStandinFile(CHostScene& kScene, CHostCallLog& kLog) : m_kScene(kScene), m_kLog(kLog) {}
 
 std::wstring CStandinFile::GetPluginTestName(QV::CPluginInterface* pPlugin)
 {
@@ -82,9 +82,9 @@ KT::Result CStandinFile::SaveFile(KT::CHandle* pObject, const QString& strPath, 
 {
     auto* pMotion = dynamic_cast<QV::CMotionPlusOption*>(pOption);
     const QString strData = pMotion ? QString::number(static_cast<int64_t>(pMotion->m_eDataType)) : QString("none");
-    m_kLog.Record("File()->SaveFile", {DescribeObject(pObject), strPath, QString::number(nFileType),
-                                       "0x" + QString::number(nFlags, 16), QString::number(nFirst),
-                                       QString::number(nSecond), strData});
+    m_kLog.Record("File()->SaveFile",
+                  {DescribeObject(pObject), strPath, QString::number(nFileType), "0x" + QString::number(nFlags, 16),
+                   QString::number(nFirst), QString::number(nSecond), strData});
     if (!KTOK(m_rSaveFileResult))
         return m_rSaveFileResult;
     CHostWriteClock kClock;
@@ -104,8 +104,8 @@ KT::Result CStandinFile::SaveFile(KT::CHandle* pObject, const QString& strPath, 
 KT::Result CStandinFile::ReadProfileString(const std::wstring& strFile, const std::wstring& strKey, char* pBuffer,
                                            size_t nSize)
 {
-    m_kLog.Record("File()->ReadProfileString", {QString::fromStdWString(strFile), QString::fromStdWString(strKey),
-                                                QString::number(nSize)});
+    m_kLog.Record("File()->ReadProfileString",
+                  {QString::fromStdWString(strFile), QString::fromStdWString(strKey), QString::number(nSize)});
     QList<QByteArray> kLines;
     if (!ReadLines(strFile, kLines))
         return KTS_ABORTED;

@@ -19,7 +19,7 @@ namespace standin {
 class CStandinFile : public QV::IFileService
 {
 public:
-    explicit CStandinFile(CHostCallLog& kLog);
+    CStandinFile(CHostScene& kScene, CHostCallLog& kLog);
 
     // m_strPluginTestName, whatever the plug-in.
     std::wstring GetPluginTestName(QV::CPluginInterface* pPlugin) override;
@@ -32,8 +32,8 @@ public:
     //   data <motion-plus data type, or "none">
     // one item per line. m_rSaveFileResult when a test set a failure (nothing written);
     // KTE_IOFAIL when the file cannot be written.
-    KT::Result SaveFile(KT::CHandle* pObject, const QString& strPath, int32_t nFileType, uint32_t nFlags, int32_t nFirst,
-                        int32_t nSecond, QV::CSaveFileOptionBase* pOption) override;
+    KT::Result SaveFile(KT::CHandle* pObject, const QString& strPath, int32_t nFileType, uint32_t nFlags,
+                        int32_t nFirst, int32_t nSecond, QV::CSaveFileOptionBase* pOption) override;
     // Keys compare without regard to ASCII case; blanks around the key and the value are
     // dropped, and one pair of enclosing double quotes.
     KT::Result ReadProfileString(const std::wstring& strFile, const std::wstring& strKey, char* pBuffer,
@@ -77,6 +77,23 @@ public:
     CHostScene* m_pScene = nullptr;
     // The reports the plug-in told of: (report file, host path), in order.
     std::vector<std::pair<std::wstring, std::wstring>> m_kAutoTestReports;
+
+    // The import run's operations (StandinFileRun.cpp), each recorded; the scene's
+    // injected failure of the operation's name gives its code.
+    //
+    // ReadHostImageFile's codes.
+    KT::Result LoadImageFile(const std::wstring& strPath, IGozImage*& pImage) override;
+    // A new scene object (object type 3, node type 5, named by the file title) of the
+    // file's stand-in GoZ mesh, the record kept in its m_kRun.m_kCreatedWith; with a
+    // diffuse or normal image path in the record, a material "Std_Default" holding
+    // those images. It becomes the last imported object. KTE_INVALIDARG for a null
+    // record; ReadGozMeshFile's and ReadHostImageFile's codes.
+    KT::Result ImportObject(KT::CHandle* pAvatar, const std::wstring& strFile, QV::CImportExternalFileOption* pOption,
+                            KT::CProgress* pProgress, bool bOption) override;
+    // The same as a prop (object type 2, node type 0) with the next order value.
+    KT::Result ImportProp(const std::wstring& strFile, QV::CImportExternalFileOption* pOption, KT::CProgress* pProgress,
+                          bool bOption) override;
+
     std::wstring m_strPluginTestName = L"QVGoZBrushTest";
     KT::Result m_rSaveFileResult = KTS_OK;
     std::map<std::wstring, int32_t> m_kGoZObjectInfo;
@@ -85,6 +102,11 @@ public:
     bool m_bImportSetsChanged = false;
 
 private:
+    KT::Result ImportCreated(const char* pOperation, KT::CHandle* pAvatar, const std::wstring& strFile,
+                             QV::CImportExternalFileOption* pOption, KT::CProgress* pProgress, bool bOption,
+                             int32_t nObjectType);
+
+    CHostScene& m_kScene;
     CHostCallLog& m_kLog;
 };
 

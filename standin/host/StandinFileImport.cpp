@@ -3,6 +3,7 @@
 
 #include "host/GozMeshFile.h"
 #include "host/HostObject.h"
+#include "host/HostWriteClock.h"
 
 #include <QByteArray>
 
@@ -66,6 +67,7 @@ KT::Result CStandinFile::ImportGoZMesh(KT::CHandle* pAvatar, KT::CHandle* pTarge
         return m_rImportGoZMesh;
     if (!kReceived.kFiles.isEmpty()) {
         CGozMesh kMesh;
+        CHostWriteClock kClock;
         const KT::Result r = ReadGozMeshFile(kReceived.kFiles.front().toStdWString(), kMesh);
         if (!KTOK(r))
             return r;
@@ -89,7 +91,7 @@ KT::Result CStandinFile::LoadFile(const QString& strPath, int32_t nFileType, QV:
             strRecord += "|" + Hex(pOption, 48, 54) + "|" + Hex(pOption, 56, 60) + "|" + Hex(pOption, 64, 72);
     }
     m_kLog.Record("File()->LoadFile", {strPath, QString::number(nFileType), strRecord, bOption ? "true" : "false",
-                                        QString("%1,%2").arg(kPoint.x()).arg(kPoint.y())});
+                                       QString("%1,%2").arg(kPoint.x()).arg(kPoint.y())});
     return KTS_OK;
 }
 

@@ -3,20 +3,11 @@
 namespace standin {
 
 CStandinHost::CStandinHost()
-    : m_pMainWindow(std::make_unique<QMainWindow>()),
-      m_kQuery(m_kScene, m_kLog, m_pMainWindow.get()),
-      m_kUI(m_kScene, m_kLog, m_kEventSender),
-      m_kFile(m_kLog),
-      m_kContent(m_kLog),
-      m_kAvatar(m_kScene, m_kLog),
-      m_kAutoTest(m_kLog),
-      m_kEnvironment(m_kLog),
-      m_kEdit(m_kLog),
-      m_kImages(m_kLog),
-      m_kCharacter(m_kScene, m_kLog),
-      m_kModalDriver(m_kLog),
-      m_kShownDriver(m_kLog),
-      m_kReturnListener(m_kEventSender)
+    : m_pMainWindow(std::make_unique<QMainWindow>()), m_kQuery(m_kScene, m_kLog, m_pMainWindow.get()),
+      m_kUI(m_kScene, m_kLog, m_kEventSender), m_kFile(m_kScene, m_kLog), m_kContent(m_kLog),
+      m_kAvatar(m_kScene, m_kLog), m_kAutoTest(m_kLog), m_kEnvironment(m_kLog), m_kEdit(m_kScene, m_kLog),
+      m_kImages(m_kLog), m_kCharacter(m_kScene, m_kLog), m_kImageEdit(m_kLog), m_kModalDriver(m_kLog),
+      m_kShownDriver(m_kLog), m_kReturnListener(m_kEventSender)
 {
     m_pMainWindow->setObjectName("FigmoraMainWindow");
     m_kFile.m_pScene = &m_kScene;
@@ -37,7 +28,7 @@ QV::IImageService* CStandinHost::Image()
 
 QV::IImageEditService* CStandinHost::ImageEdit()
 {
-    return &m_kEmptyServices;
+    return &m_kImageEdit;
 }
 
 QV::IEditService* CStandinHost::Edit()

@@ -10,9 +10,9 @@
 #include "host/StandinCharacter.h"
 #include "host/StandinContent.h"
 #include "host/StandinEdit.h"
-#include "host/StandinEmptyServices.h"
 #include "host/StandinEnvironment.h"
 #include "host/StandinFile.h"
+#include "host/StandinImageEdit.h"
 #include "host/StandinImages.h"
 #include "host/StandinQuery.h"
 #include "host/StandinUI.h"
@@ -71,6 +71,7 @@ public:
     CStandinEnvironment& GetEnvironment() { return m_kEnvironment; }
     CStandinQuery& GetQuery() { return m_kQuery; }
     CStandinImages& GetImages() { return m_kImages; }
+    CStandinImageEdit& GetImageEdit() { return m_kImageEdit; }
     // Closes the dialogs the plug-in runs modally, after a look at each.
     CModalDialogDriver& GetModalDriver() { return m_kModalDriver; }
     // Acts on the dialogs the plug-in makes modal and only shows, after a look at each.
@@ -91,8 +92,8 @@ private:
     CStandinEnvironment m_kEnvironment;
     CStandinEdit m_kEdit;
     CStandinImages m_kImages;
-    CStandinEmptyServices m_kEmptyServices;
     CStandinCharacter m_kCharacter;
+    CStandinImageEdit m_kImageEdit;
     CModalDialogDriver m_kModalDriver;
     CShownDialogDriver m_kShownDriver;
     CGoZReturnListener m_kReturnListener;

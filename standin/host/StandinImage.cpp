@@ -26,6 +26,11 @@ public:
         pAttached = m_bAttached ? new CStandinAttachedObject(m_bFlag) : nullptr;
         return KTS_OK;
     }
+    // The export's material images carry no channel images.
+    KT::Result AssignImage(KT::CHandle*, int32_t, int32_t, KT::CHandle*, bool, bool, bool) override
+    {
+        return KTE_NOTIMPL;
+    }
 
 private:
     bool m_bAttached;

@@ -7,6 +7,8 @@
 #include "Quorvane/MaterialService.h"
 #include "Quorvane/MeshMaterialService.h"
 
+#include <map>
+
 namespace standin {
 
 // Image(), Material() and MeshMaterial() of the stand-in host: the material images of
@@ -24,8 +26,17 @@ public:
     IGozImage* GetTextureImage(KT::CHandle* pTexture) override;
     KT::Result GetChannelTexture(KT::CHandle* pMaterial, bool& bChannelTexture) override;
     KT::Result GetMaterials(KT::CHandle* pObject, KT::CArrayList<std::wstring>& kMaterials) override;
+    // The image import's material operations (StandinImageRun.cpp), each recorded.
+    //
+    // m_kDefaultValues.
+    KT::Result GetDefaultValueTable(KT::CMap<int32_t, float>& kValues) override;
+    // m_rSetChannelTexture, KTE_INVALIDARG for a handle that is not a stand-in material.
+    KT::Result SetChannelTexture(KT::CHandle* pMaterial, int32_t nChannel) override;
+    KT::Result SetChannelImage(KT::CHandle* pMaterial, int32_t nChannel) override;
 
     bool m_bNoCopies = false;
+    std::map<int32_t, float> m_kDefaultValues{{0, 1.0f}};
+    KT::Result m_rSetChannelTexture = KTS_OK;
 
 private:
     CHostCallLog& m_kLog;

@@ -31,8 +31,7 @@ KT::Result AppendChildren(const CHostObject& kObject, QV::ENodeType eType, bool 
 
 CStandinQuery::CStandinQuery(CHostScene& kScene, CHostCallLog& kLog, QWidget* pMainWindow)
     : m_kScene(kScene), m_kLog(kLog), m_pMainWindow(pMainWindow), m_kProgress(kLog)
-{
-}
+{}
 
 QWidget* CStandinQuery::GetMainWindow()
 {
@@ -93,8 +92,8 @@ bool CStandinQuery::IsPlaying()
 KT::Result CStandinQuery::GetChildrenByNodeType(KT::CHandle* pObject, QV::ENodeType eType, bool bRecursive,
                                                 KT::CArrayList<KT::CHandle*>& kChildren)
 {
-    m_kLog.Record("Query()->GetChildrenByNodeType", {DescribeObject(pObject), QString::number(int32_t(eType)),
-                                                      bRecursive ? "true" : "false"});
+    m_kLog.Record("Query()->GetChildrenByNodeType",
+                  {DescribeObject(pObject), QString::number(int32_t(eType)), bRecursive ? "true" : "false"});
     // Without an object the host lists the whole scene's objects of the node type.
     if (!pObject) {
         for (const CRefPtr<CHostObject>& pSceneObject : m_kScene.GetObjects()) {
@@ -137,6 +136,8 @@ KT::Result CStandinQuery::GetOwnerObject(KT::CHandle* pObject, KT::CHandle*& pOw
 std::wstring CStandinQuery::GetFolderPath(int32_t nFolderId)
 {
     m_kLog.Record("Query()->GetFolderPath", {QString::number(nFolderId)});
+    if (nFolderId == 0)
+        return m_kScene.m_kRun.m_strFolder0;
     return nFolderId == 8 ? m_kScene.m_strHostDataFolder : std::wstring();
 }
 
@@ -211,8 +212,8 @@ KT::CHandle* CStandinQuery::GetWrinkleTexture(KT::CHandle* pOwner)
 
 bool CStandinQuery::ShowProgress(bool bShow, int32_t nReserved, bool bOption)
 {
-    m_kLog.Record("Query()->ShowProgress", {bShow ? "true" : "false", QString::number(nReserved),
-                                            bOption ? "true" : "false"});
+    m_kLog.Record("Query()->ShowProgress",
+                  {bShow ? "true" : "false", QString::number(nReserved), bOption ? "true" : "false"});
     if (!bShow) {
         m_bProgressShown = false;
         return false;

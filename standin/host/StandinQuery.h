@@ -32,7 +32,7 @@ public:
     // The object's m_pOwnerObject, or the object itself; KTE_INVALIDARG for a handle that is
     // not a scene object.
     KT::Result GetOwnerObject(KT::CHandle* pObject, KT::CHandle*& pOwner) override;
-    // The scene's host data folder for id 8, empty for other ids.
+    // The scene's host data folder for id 8, its folder 0 for id 0, empty for other ids.
     std::wstring GetFolderPath(int32_t nFolderId) override;
     // The scene's project values in turn, starting over after the last.
     int32_t GetProjectInfo() override;
@@ -55,7 +55,6 @@ public:
 
     CHostProgress& GetProgressBar() { return m_kProgress; }
     bool m_bProgressOpens = true;
-
 
     // The export dialog's questions (HostExportFacts.h). Each records its call; a
     // handle that is not a scene object gives KTE_INVALIDARG (false, 0 or null where
@@ -107,6 +106,16 @@ public:
     bool GetMotionInfo(KT::CHandle* pAvatar) override;
     // The size the texture's material gave it (CHostImportFacts).
     KT::Result GetTextureSize(KT::CHandle* pTexture, uint64_t& nWidth, uint64_t& nHeight) override;
+
+    // The import run's questions (StandinQueryRun.cpp), each recorded; an object's
+    // injected failure gives its code, an unknown handle KTE_INVALIDARG.
+    //
+    // The object's m_kRun.m_nOrder.
+    KT::Result GetObjectOrder(KT::CHandle* pObject, uint32_t& nOrder) override;
+    // The scene's m_kRun.m_pLastImported.
+    KT::CHandle* GetLastImportedObject() override;
+    // The scene's m_kRun.m_nMotionEndTime.
+    KT::Result GetMotionEndTime(KT::CHandle* pAvatar, int32_t& nEndTime) override;
 
     // The import dialogs' questions (StandinQueryDialog.cpp).
     //

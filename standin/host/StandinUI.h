@@ -33,7 +33,8 @@ public:
     QV::IConformService* Conform() override;
     // Recorded only.
     KT::Result RefreshView(int32_t nMode) override;
-    KT::Result ReportStep(const std::string& strStep, const std::wstring& strText, const std::wstring& strTime) override;
+    KT::Result ReportStep(const std::string& strStep, const std::wstring& strText,
+                          const std::wstring& strTime) override;
     // A new stand-in normal-to-height graph for an archive of the stand-in's.
     ISubstanceGraph* PrepareSubstance(KT::CHandle* pArchive) override;
     // A new accessor of a stand-in object: GetCount is its GoZ mesh's face count, and
@@ -41,6 +42,11 @@ public:
     // with m_bNoMeshDataAccess; KTE_INVALIDARG for a handle that is not a stand-in
     // object (StandinConformImport.cpp).
     KT::Result GetMeshDataAccess(QV::IMeshDataAccess*& pAccess, KT::CHandle* pMesh) override;
+    // The import run's conform tasks (StandinUIRun.cpp), recorded: a
+    // new task of a scene object (null for another handle) whose Execute and Rebuild
+    // are recorded; Execute answers the object's injected "ConformExecute" failure.
+    QV::IConformTask* UpdateObject(KT::CHandle* pAvatar) override;
+    QV::IConformTask* ReConform(KT::CHandle* pObject) override;
 
     // The inputs of the graphs the conform service prepares; a test may set
     // m_bNoGraph to have it prepare none, or m_bNoOutput to have each graph render

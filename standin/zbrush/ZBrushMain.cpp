@@ -5,12 +5,14 @@
 // place, returns each exported texture tile into "Return" as
 // "<mesh>_<tile>_diffuse.png" (colours inverted) and "<mesh>_<tile>_normal.png" (the
 // height image's slopes as a normal map), leaves the "VelluxUpdate" marker folder when
-// "GoZ.json" asks for the detail layer, writes the object list of what it returns and
-// ends its GoZ run by removing the exchange's busy marker "FLAG" (which the plug-in
-// creates right after starting ZBrush, so it waits a moment for it) and starts the
-// host's GoZ program ("GOZBRUSH_COMMAND" of "GoZ_Info.txt"). It records its run first.
-// Without its command script (the first argument, an existing file) it does nothing
-// and exits with 3; otherwise with 0.
+// "GoZ.json" asks for the detail layer, adds, when the setting QVGOZ_ZBRUSH_EXTRA_MESH
+// names one (a plain title), a mesh of its own (a textured triangle in the GoZ project
+// folder, with its returned diffuse tile 1001), writes the object list of what it
+// returns and ends its GoZ run by removing the exchange's busy marker "FLAG" (which
+// the plug-in creates right after starting ZBrush, so it waits a moment for it) and
+// starts the host's GoZ program ("GOZBRUSH_COMMAND" of "GoZ_Info.txt"). It records its
+// run first. Without its command script (the first argument, an existing file) it
+// does nothing and exits with 3; otherwise with 0.
 
 #include "GoZExchange.h"
 #include "RunRecord.h"
@@ -91,7 +93,8 @@ QImage HeightToNormal(const QImage& kHeight)
             const int nRight = qGray(kGrey.pixel(std::min(x + 1, kGrey.width() - 1), y));
             const int nDown = qGray(kGrey.pixel(x, std::min(y + 1, kGrey.height() - 1)));
             const int nHere = qGray(kGrey.pixel(x, y));
-            kNormal.setPixel(x, y, qRgb(std::clamp(128 + nRight - nHere, 0, 255), std::clamp(128 + nDown - nHere, 0, 255), 255));
+            kNormal.setPixel(
+                x, y, qRgb(std::clamp(128 + nRight - nHere, 0, 255), std::clamp(128 + nDown - nHere, 0, 255), 255));
         }
     }
     return kNormal;
@@ -117,6 +120,29 @@ void ReturnTiles(const std::wstring& strFolder, const std::wstring& strTitle, co
 QImage InvertedCopy(const QImage& kImage)
 {
     return Inverted(kImage);
+}
+
+// Adds the mesh of its own that QVGOZ_ZBRUSH_EXTRA_MESH names, when the name is a plain
+// title; answers its object-list entry, empty when there is none.
+std::wstring AddExtraMesh(const std::wstring& strReturn)
+{
+    const QString strTitle = qEnvironmentVariable("QVGOZ_ZBRUSH_EXTRA_MESH");
+    if (strTitle.isEmpty() || strTitle.contains(QRegularExpression("[\\\\/:\\s]")) || strTitle.startsWith('.'))
+        return std::wstring();
+    const std::wstring strEntry = zbrush::PixologicFolder() + L"GoZProjects\\Default\\" + strTitle.toStdWString();
+    // One textured triangle: a vertex count no exported quad has, so nothing in the
+    // scene matches it.
+    standin::CGozMesh kMesh;
+    kMesh.strName = strTitle.toStdWString();
+    kMesh.kPositions = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+    kMesh.kUvs = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}};
+    kMesh.kFaces = {{0, 1, 2}};
+    if (!KTOK(standin::WriteGozMeshFile(strEntry + L".GoZ", kMesh)))
+        return std::wstring();
+    QImage kImage(16, 16, QImage::Format_ARGB32);
+    kImage.fill(qRgb(200, 120, 40));
+    (void)kImage.save(Native(strReturn + L"\\" + strTitle.toStdWString() + L"_1001_diffuse.png"), "PNG");
+    return strEntry;
 }
 
 // The end of the GoZ run: the busy marker goes, once the plug-in has made it.
@@ -148,7 +174,7 @@ int main(int argc, char** argv)
     const std::wstring strReturn = strExchange + L"\\Return";
     QDir().mkpath(Native(strReturn));
 
-    const std::vector<std::wstring> kEntries = zbrush::ReadObjectList();
+    std::vector<std::wstring> kEntries = zbrush::ReadObjectList();
     for (const std::wstring& strEntry : kEntries) {
         standin::CGozMesh kMesh;
         if (KTOK(standin::ReadGozMeshFile(strEntry + L".GoZ", kMesh))) {
@@ -161,6 +187,9 @@ int main(int argc, char** argv)
     }
     if (kSettings.value("detailLayer").toBool())
         QDir().mkpath(Native(strExchange + L"\\VelluxUpdate"));
+    const std::wstring strExtra = AddExtraMesh(strReturn);
+    if (!strExtra.empty())
+        kEntries.push_back(strExtra);
     (void)zbrush::WriteObjectList(kEntries);
     RemoveBusyMarker(strExchange);
 

@@ -1,6 +1,7 @@
 #include "common/TempDrive.h"
 
 #include "host/HostCallLog.h"
+#include "host/HostScene.h"
 #include "host/StandinFile.h"
 
 #include <array>
@@ -13,7 +14,8 @@ class StandinProfileTest : public TempDriveTest
 {
 protected:
     standin::CHostCallLog m_kLog;
-    standin::CStandinFile m_kFile{m_kLog};
+    standin::CHostScene m_kScene;
+    standin::CStandinFile m_kFile{m_kScene, m_kLog};
 };
 
 TEST_F(StandinProfileTest, ReadsKeysWithoutRegardToCase)
@@ -42,7 +44,8 @@ TEST_F(StandinProfileTest, ReadsKeysWithoutRegardToCase)
         EXPECT_EQ(std::string(acBuffer.data()), kCase.strExpected);
     }
     std::array<char, 8> acBuffer{};
-    EXPECT_EQ(m_kFile.ReadProfileString(L"C:\\GoZ\\missing.txt", L"PATH", acBuffer.data(), acBuffer.size()), KTS_ABORTED);
+    EXPECT_EQ(m_kFile.ReadProfileString(L"C:\\GoZ\\missing.txt", L"PATH", acBuffer.data(), acBuffer.size()),
+              KTS_ABORTED);
 }
 
 TEST_F(StandinProfileTest, WritesKeepTheLineFormAndAppendNewKeys)
