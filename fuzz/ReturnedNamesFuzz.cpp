@@ -47,7 +47,9 @@ std::wstring FullPath(const std::wstring& strPath)
 bool LiesInProjectFolder(const std::wstring& strName, bool bFolderToo)
 {
     const std::wstring strFolder = CanonicalReturnedName(FullPath(kProjectFolders[0]));
-    const std::wstring strFull = CanonicalReturnedName(FullPath(strName)) + (bFolderToo ? L"\\" : L"");
+    const std::wstring strFull = CanonicalReturnedName(FullPath(strName));
+    if (bFolderToo && strFull + L"\\" == strFolder)
+        return true;
     return strFull.size() > strFolder.size() && strFull.compare(0, strFolder.size(), strFolder) == 0;
 }
 

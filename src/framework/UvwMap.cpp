@@ -15,7 +15,8 @@ namespace {
 constexpr int32_t kVersionSelfContained = 200;
 
 // An old record's counted index block: count, presence flag, then 3 * count (bTriangles)
-// or count entries when present; a non-zero count sizes the block even when absent.
+// or count entries when present. An absent block sizes nothing, as absent coordinates do:
+// its count is backed by no bytes, and zeroed entries would let a few bytes claim gigabytes.
 Result ReadOldIndexBlock(IObjectStream* pStream, CBuffer<unsigned int>& kIndices, bool bTriangles)
 {
     uint32_t nCount = 0;
@@ -25,7 +26,7 @@ Result ReadOldIndexBlock(IObjectStream* pStream, CBuffer<unsigned int>& kIndices
     const uint64_t nEntries = (bTriangles ? 3 : 1) * static_cast<uint64_t>(nCount);
     if (!FitsInRecord(nEntries, 4))
         return KTE_INVALIDDATA;
-    const Result r = nPresent != 0 ? ReadBufferElements(pStream, kIndices, nEntries) : kIndices.Set(nEntries, nullptr);
+    const Result r = nPresent != 0 ? ReadBufferElements(pStream, kIndices, nEntries) : KTS_OK;
     return KTOK(r) ? KTS_OK : r;
 }
 
