@@ -4,6 +4,7 @@
 // then resolved, saved, cloned (plainly and with a map) and the saved bytes loaded
 // again. A class added to the framework gets a line in kClasses.
 
+#include "framework/fixtures/GeometryTestObjects.h"
 #include "framework/fixtures/SpatialTestObjects.h"
 #include "framework/fixtures/TestObjects.h"
 
@@ -12,6 +13,10 @@
 #include "framework/ClassRecords.h"
 #include "framework/ClassRegistry.h"
 #include "framework/Serialization.h"
+#include "framework/TriMesh.h"
+#include "framework/TriMeshData.h"
+#include "framework/UvwMap.h"
+#include "framework/UvwMapData.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,11 +27,18 @@
 
 namespace {
 
-// The concrete object made for a stored class id.
+// The concrete object made for a stored class id. A plain object is a box, so that a
+// geometry node's bounding boxes take it.
 const std::pair<const KT::ClassInfo*, std::function<CRefPtr<KT::CBase>()>> kClasses[] = {
     {&KT::g_kCBaseInfo, [] { return CRefPtr<KT::CBase>(new KTTest::CTestBase()); }},
-    {&KT::g_kCNerithInfo, [] { return CRefPtr<KT::CBase>(new KTTest::CTestNerith()); }},
+    {&KT::g_kCNerithInfo, [] { return CRefPtr<KT::CBase>(new KTTest::CTestBox()); }},
     {&KT::g_kCSpatialInfo, [] { return CRefPtr<KT::CBase>(new KTTest::CTestSpatial()); }},
+    {&KT::g_kCGeometryInfo, [] { return CRefPtr<KT::CBase>(new KTTest::CTestGeometry()); }},
+    {&KT::g_kCTriMeshInfo, [] { return CRefPtr<KT::CBase>(new KT::CTriMesh()); }},
+    {&KT::g_kCGeometryDataInfo, [] { return CRefPtr<KT::CBase>(new KT::CGeometryData()); }},
+    {&KT::g_kCTriMeshDataInfo, [] { return CRefPtr<KT::CBase>(new KT::CTriMeshData()); }},
+    {&KT::g_kCUvwMapInfo, [] { return CRefPtr<KT::CBase>(new KT::CUvwMap()); }},
+    {&KT::g_kCUvwMapDataInfo, [] { return CRefPtr<KT::CBase>(new KT::CUvwMapData()); }},
     {&KT::g_kCControlInfo, [] { return CRefPtr<KT::CBase>(new KTTest::CTestControl("loaded", nullptr)); }},
     {&KT::GetCCustomDataInfo(), [] { return CRefPtr<KT::CBase>(new KTTest::CTestCustomData()); }},
     {&KT::GetCCustomDataHPInfo(), [] { return CRefPtr<KT::CBase>(new KTTest::CTestCustomDataHP()); }},
@@ -169,10 +181,12 @@ void SaveAndClone(const std::vector<CRefPtr<KT::CBase>>& kObjects)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     // File versions at every layout boundary; the current layout also with class
-    // versions capped at the oldest ones that change what is stored.
+    // versions capped at every one that changes what is stored.
     const std::pair<int32_t, int32_t> kLayouts[] = {
         {150, INT32_MAX}, {199, INT32_MAX}, {200, INT32_MAX}, {250, INT32_MAX}, {301, INT32_MAX},
-        {302, INT32_MAX}, {302, 202},       {302, 201},       {302, 200},       {400, 100},
+        {302, INT32_MAX}, {302, 211},       {302, 208},       {302, 207},       {302, 206},
+        {302, 205},       {302, 204},       {302, 203},       {302, 202},       {302, 201},
+        {302, 200},       {302, 102},       {302, 101},       {400, 100},
     };
     for (const auto& [nFileVersion, nVersionCap] : kLayouts) {
         CFuzzStream kStream(nFileVersion, nVersionCap, pData, nSize);

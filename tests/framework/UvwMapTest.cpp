@@ -171,6 +171,8 @@ TEST(UvwMap, RefusesCountsLargerThanARecord)
         {"old: vertex map of 4 GiB", 200, CBytes().U32(0).U32(0).U32(0).U32(0).U32(0x40000000u).U32(1),
          KTE_INVALIDDATA},
         {"old: absent coordinates size nothing", 200, CBytes().U32(0xFFFFFFFFu).U32(0), CMemoryObjectStream::kShortRead},
+        {"old: absent index blocks size nothing", 200,
+         CBytes().U32(0).U32(0).U32(0x15555555u).U32(0).U32(0x3FFFFFFFu).U32(0), KTS_OK},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -185,6 +187,7 @@ TEST(UvwMap, RefusesCountsLargerThanARecord)
         EXPECT_TRUE(kChannel.UVW.IsEmpty());
         if (kChannel.GetUvwMapData()) {
             EXPECT_TRUE(kChannel.GetUvwMapData()->UVWTriIndex.IsEmpty());
+            EXPECT_TRUE(kChannel.GetUvwMapData()->VertexUVWMap.IsEmpty());
         }
     }
 }
