@@ -1,23 +1,12 @@
 // The stand-in host's answers to the export dialog's questions about objects.
 #include "host/StandinQuery.h"
+#include "host/StandinRunCommon.h"
 
 #include "KTFramework/NamedHandle.h"
 
 namespace standin {
 
 namespace {
-
-// Records the call and finds the object; r is KTE_INVALIDARG for a handle that is not
-// a scene object, else the failure injected for the operation (KTS_OK when none).
-CHostObject* Lookup(CHostCallLog& kLog, const char* pOperation, KT::CHandle* pObject, KT::Result& r,
-                    QStringList kArguments = {})
-{
-    kArguments.prepend(DescribeObject(pObject));
-    kLog.Record(QString("Query()->") + pOperation, kArguments);
-    CHostObject* pHostObject = FindHostObject(pObject);
-    r = pHostObject ? pHostObject->m_kExport.FailureOf(pOperation) : KTE_INVALIDARG;
-    return KTOK(r) ? pHostObject : nullptr;
-}
 
 KT::Result AppendAll(const std::vector<CHostObject*>& kSource, KT::CArrayList<KT::CHandle*>& kTarget)
 {
@@ -41,7 +30,7 @@ KT::Result AppendUnits(const CHostObject& kObject, KT::CArrayList<KT::CHandle*>&
 KT::Result CStandinQuery::GetRelatedObject(KT::CHandle* pObject, int32_t nSelector, KT::CHandle*& pRelated)
 {
     KT::Result r;
-    CHostObject* pHostObject = Lookup(m_kLog, "GetRelatedObject", pObject, r, {QString::number(nSelector)});
+    CHostObject* pHostObject = LookupQueryObject(m_kLog, "GetRelatedObject", pObject, r, {QString::number(nSelector)});
     if (!pHostObject)
         return r;
     if (nSelector == 0)
@@ -56,21 +45,21 @@ KT::Result CStandinQuery::GetRelatedObject(KT::CHandle* pObject, int32_t nSelect
 KT::Result CStandinQuery::GetAccessoryInfo(KT::CHandle* pObject, KT::CArrayList<KT::CHandle*>& kUnits, bool bOption)
 {
     KT::Result r;
-    CHostObject* pHostObject = Lookup(m_kLog, "GetAccessoryInfo", pObject, r, {bOption ? "true" : "false"});
+    CHostObject* pHostObject = LookupQueryObject(m_kLog, "GetAccessoryInfo", pObject, r, {bOption ? "true" : "false"});
     return pHostObject ? AppendUnits(*pHostObject, kUnits) : r;
 }
 
 KT::Result CStandinQuery::GetChildMeshes(KT::CHandle* pObject, KT::CArrayList<KT::CHandle*>& kUnits)
 {
     KT::Result r;
-    CHostObject* pHostObject = Lookup(m_kLog, "GetChildMeshes", pObject, r);
+    CHostObject* pHostObject = LookupQueryObject(m_kLog, "GetChildMeshes", pObject, r);
     return pHostObject ? AppendUnits(*pHostObject, kUnits) : r;
 }
 
 KT::Result CStandinQuery::GetUnitMaterials(KT::CHandle* pUnit, KT::CArrayList<KT::CHandle*>& kMaterials, bool bOption)
 {
     KT::Result r;
-    CHostObject* pHostObject = Lookup(m_kLog, "GetUnitMaterials", pUnit, r, {bOption ? "true" : "false"});
+    CHostObject* pHostObject = LookupQueryObject(m_kLog, "GetUnitMaterials", pUnit, r, {bOption ? "true" : "false"});
     return pHostObject ? AppendAll(pHostObject->m_kExport.m_kMaterials, kMaterials) : r;
 }
 
@@ -79,7 +68,7 @@ KT::Result CStandinQuery::GetMaterialChannels(KT::CHandle* pMaterial, int32_t nC
 {
     KT::Result r;
     CHostObject* pHostObject =
-        Lookup(m_kLog, "GetMaterialChannels", pMaterial, r, {QString::number(nChannel), bOption ? "true" : "false"});
+        LookupQueryObject(m_kLog, "GetMaterialChannels", pMaterial, r, {QString::number(nChannel), bOption ? "true" : "false"});
     if (!pHostObject)
         return r;
     nValue = 0;
@@ -99,7 +88,7 @@ KT::Result CStandinQuery::GetMaterialChannels(KT::CHandle* pMaterial, int32_t nC
 KT::Result CStandinQuery::GetMaterialName(KT::CHandle* pMaterial, std::wstring& strName)
 {
     KT::Result r;
-    CHostObject* pHostObject = Lookup(m_kLog, "GetMaterialName", pMaterial, r);
+    CHostObject* pHostObject = LookupQueryObject(m_kLog, "GetMaterialName", pMaterial, r);
     if (pHostObject)
         strName = pHostObject->m_strName;
     return r;
@@ -119,7 +108,7 @@ std::wstring CStandinQuery::HandleName(KT::CHandle* pObject)
 KT::Result CStandinQuery::GetBaseModelName(KT::CHandle* pObject, KT::CArrayList<std::wstring>& kNames)
 {
     KT::Result r;
-    CHostObject* pHostObject = Lookup(m_kLog, "GetBaseModelName", pObject, r);
+    CHostObject* pHostObject = LookupQueryObject(m_kLog, "GetBaseModelName", pObject, r);
     if (!pHostObject)
         return r;
     for (const std::wstring& strName : pHostObject->m_kExport.m_kBaseModelNames) {
@@ -132,7 +121,7 @@ KT::Result CStandinQuery::GetMeshUvRange(KT::CHandle* pUnit, KT::CHandle* pMater
                                          KT::CArrayList<KT::CArrayList<KT::CVector3<float>>>& kUvs)
 {
     KT::Result r;
-    CHostObject* pHostObject = Lookup(m_kLog, "GetMeshUvRange", pUnit, r, {DescribeObject(pMaterial)});
+    CHostObject* pHostObject = LookupQueryObject(m_kLog, "GetMeshUvRange", pUnit, r, {DescribeObject(pMaterial)});
     if (!pHostObject)
         return r;
     // A material of the object's own list answers its own islands.
@@ -174,7 +163,7 @@ bool CStandinQuery::IsObjectCovered(KT::CHandle* pFirst, KT::CHandle* pSecond)
 KT::Result CStandinQuery::GetOwnerObject(KT::CHandle* pUnit, uint64_t& nOwner)
 {
     KT::Result r;
-    CHostObject* pHostObject = Lookup(m_kLog, "GetOwnerObject", pUnit, r);
+    CHostObject* pHostObject = LookupQueryObject(m_kLog, "GetOwnerObject", pUnit, r);
     if (pHostObject)
         nOwner = reinterpret_cast<uintptr_t>(pHostObject);
     return r;
@@ -216,7 +205,7 @@ KT::Result CStandinQuery::GetObjectTypeOfNodeType(QV::ENodeType eType, int32_t& 
 KT::Result CStandinQuery::GetObjectState(KT::CHandle* pObject, KT::CArrayList<KT::CHandle*>& kState)
 {
     KT::Result r;
-    CHostObject* pHostObject = Lookup(m_kLog, "GetObjectState", pObject, r);
+    CHostObject* pHostObject = LookupQueryObject(m_kLog, "GetObjectState", pObject, r);
     return pHostObject ? AppendAll(pHostObject->m_kExport.m_kState, kState) : r;
 }
 

@@ -1,5 +1,6 @@
 // The stand-in host's answers to the return dialogs' questions.
 #include "host/StandinQuery.h"
+#include "host/StandinRunCommon.h"
 
 #include "win32/PathMapper.h"
 
@@ -7,25 +8,10 @@
 
 namespace standin {
 
-namespace {
-
-// Records the call and finds the object; r as in the export questions.
-CHostObject* Lookup(CHostCallLog& kLog, const char* pOperation, KT::CHandle* pObject, KT::Result& r,
-                    QStringList kArguments = {})
-{
-    kArguments.prepend(DescribeObject(pObject));
-    kLog.Record(QString("Query()->") + pOperation, kArguments);
-    CHostObject* pHostObject = FindHostObject(pObject);
-    r = pHostObject ? pHostObject->m_kExport.FailureOf(pOperation) : KTE_INVALIDARG;
-    return KTOK(r) ? pHostObject : nullptr;
-}
-
-} // namespace
-
 bool CStandinQuery::IsAvatarEditable(KT::CHandle* pAvatar)
 {
     KT::Result r;
-    CHostObject* pHostObject = Lookup(m_kLog, "IsAvatarEditable", pAvatar, r);
+    CHostObject* pHostObject = LookupQueryObject(m_kLog, "IsAvatarEditable", pAvatar, r);
     return pHostObject && pHostObject->m_kImport.m_bAvatarEditable;
 }
 
@@ -33,7 +19,7 @@ KT::Result CStandinQuery::ResolveGoZSplitNames(KT::CHandle* pAvatar, QV::CGoZSpl
                                                const std::wstring& strSplitIniPath)
 {
     KT::Result r;
-    CHostObject* pHostObject = Lookup(m_kLog, "ResolveGoZSplitNames", pAvatar, r,
+    CHostObject* pHostObject = LookupQueryObject(m_kLog, "ResolveGoZSplitNames", pAvatar, r,
                                       {QString::number(nSplitMask), QString::fromStdWString(strSplitIniPath)});
     if (!pHostObject)
         return r;
@@ -52,7 +38,7 @@ KT::Result CStandinQuery::ResolveGoZSplitNames(KT::CHandle* pAvatar, QV::CGoZSpl
 KT::Result CStandinQuery::GetGeometryCount(KT::CHandle* pMesh, uint32_t& nCount)
 {
     KT::Result r;
-    CHostObject* pHostObject = Lookup(m_kLog, "GetGeometryCount", pMesh, r);
+    CHostObject* pHostObject = LookupQueryObject(m_kLog, "GetGeometryCount", pMesh, r);
     if (pHostObject)
         nCount = static_cast<uint32_t>(pHostObject->m_kMesh.kPositions.size());
     return r;
@@ -98,14 +84,14 @@ int32_t CStandinQuery::GetTimelineInfo()
 bool CStandinQuery::GetMotionInfo(KT::CHandle* pAvatar)
 {
     KT::Result r;
-    CHostObject* pHostObject = Lookup(m_kLog, "GetMotionInfo", pAvatar, r);
+    CHostObject* pHostObject = LookupQueryObject(m_kLog, "GetMotionInfo", pAvatar, r);
     return pHostObject && pHostObject->m_kImport.m_bHasMotion;
 }
 
 KT::Result CStandinQuery::GetTextureSize(KT::CHandle* pTexture, uint64_t& nWidth, uint64_t& nHeight)
 {
     KT::Result r;
-    CHostObject* pHostObject = Lookup(m_kLog, "GetTextureSize", pTexture, r);
+    CHostObject* pHostObject = LookupQueryObject(m_kLog, "GetTextureSize", pTexture, r);
     if (pHostObject) {
         nWidth = pHostObject->m_kImport.m_nTextureWidth;
         nHeight = pHostObject->m_kImport.m_nTextureHeight;

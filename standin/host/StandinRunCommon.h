@@ -1,6 +1,6 @@
 #pragma once
 
-// What the stand-in host's answers to the import run share.
+// What the stand-in host's answers share: recording a call and finding its object.
 
 #include "host/HostCallLog.h"
 #include "host/HostObject.h"
@@ -9,6 +9,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <utility>
 
 namespace standin {
 
@@ -37,6 +39,17 @@ inline CHostObject* RecordOn(CHostCallLog& kLog, const QString& strOperation, co
     CHostObject* pHostObject = FindHostObject(pObject);
     r = pHostObject ? pHostObject->m_kExport.FailureOf(pszFailure) : KTE_INVALIDARG;
     return pHostObject;
+}
+
+// Records "Query()->pOperation" as RecordOn does and answers the object only when the
+// call succeeds: null, with r KTE_INVALIDARG for a handle that is not a scene object or
+// the object's injected failure of pOperation.
+inline CHostObject* LookupQueryObject(CHostCallLog& kLog, const char* pOperation, KT::CHandle* pObject,
+                                      KT::Result& r, QStringList kArguments = {})
+{
+    CHostObject* pHostObject =
+        RecordOn(kLog, QString("Query()->") + pOperation, pOperation, pObject, r, std::move(kArguments));
+    return KTOK(r) ? pHostObject : nullptr;
 }
 
 } // namespace standin
