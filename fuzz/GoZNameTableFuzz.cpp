@@ -7,13 +7,13 @@
 // every key is the canonical first file of its group, and the lookups answer it.
 
 #include "FuzzDrive.h"
+#include "FuzzHost.h"
 
 #include "import/GoZNameTable.h"
 #include "import/GozReturnedNames.h"
 
 #include "host/StandinHost.h"
 
-#include <QApplication>
 #include <QString>
 
 #include <cstdlib>
@@ -23,7 +23,6 @@ namespace {
 
 // Made once and kept to the end: Qt's own clean-up at exit runs before static
 // destructors would.
-QApplication* g_pApplication = nullptr;
 standin::CStandinHost* g_pHost = nullptr;
 standin::CHostObject* g_pAvatar = nullptr;
 
@@ -95,10 +94,7 @@ void CheckMap(const CGoZNameTable& kTable, const CGoZNameTable::Map& kMap, bool 
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
-    fuzz::UseFuzzDrive();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_pApplication = new QApplication(*pArgc, *pArgv);
-    g_pHost = new standin::CStandinHost();
+    g_pHost = fuzz::StartFuzzHost(pArgc, pArgv);
     g_pAvatar = g_pHost->GetScene().CreateCharacter(L"Char", L"G3Plus");
     return 0;
 }

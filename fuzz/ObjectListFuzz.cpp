@@ -4,13 +4,13 @@
 // stay inside the GoZ application folder once normalised.
 
 #include "FuzzDrive.h"
+#include "FuzzHost.h"
 
 #include "export/GozHandOff.h"
 #include "host/StandinHost.h"
 
 #include "win32/FileApi.h"
 
-#include <QApplication>
 #include <QString>
 
 #include <algorithm>
@@ -23,7 +23,6 @@ const wchar_t kApplicationFolder[] = L"C:\\Users\\Public\\Pixologic\\GoZApps\\Fi
 
 // Made once and kept to the end: Qt's own clean-up at exit runs before static
 // destructors would.
-QApplication* g_pApplication = nullptr;
 standin::CStandinHost* g_pHost = nullptr;
 
 std::wstring FullPath(const std::wstring& strPath)
@@ -63,23 +62,14 @@ void CheckResolution(const std::string& strInfo)
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
-    fuzz::UseFuzzDrive();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_pApplication = new QApplication(*pArgc, *pArgv);
-    g_pHost = new standin::CStandinHost();
+    g_pHost = fuzz::StartFuzzHost(pArgc, pArgv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     const std::string strInput(reinterpret_cast<const char*>(pData), nSize);
-    const size_t nFeed = strInput.find('\f');
-    const std::string strInfo =
-        nFeed == std::string::npos ? std::string("GOZ_OBJECT_LIST = GoZ_ObjectList.txt\n") : strInput.substr(0, nFeed);
-    const std::string strList = nFeed == std::string::npos ? strInput : strInput.substr(nFeed + 1);
-
-    fuzz::WriteDriveFile(std::wstring(kApplicationFolder) + L"GoZ_Info.txt", strInfo);
-    fuzz::WriteDriveFile(std::wstring(kApplicationFolder) + L"GoZ_ObjectList.txt", strList);
+    const auto [strInfo, strList] = fuzz::WriteObjectListInput(kApplicationFolder, strInput);
     CheckResolution(strInfo);
 
     const CGozHandOff kHandOff(g_pHost, "C:/Users/Public/Pixologic/", "C:/Plugins/QVGoZBrush/", false);

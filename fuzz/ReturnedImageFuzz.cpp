@@ -6,6 +6,7 @@
 // within the size bound, at the wanted size when one is set.
 
 #include "FuzzDrive.h"
+#include "FuzzHost.h"
 
 #include "import/GozImageImport.h"
 #include "import/GozObjectCreation.h"
@@ -15,7 +16,6 @@
 
 #include "foundation/AdoptRef.h"
 
-#include <QApplication>
 #include <QString>
 
 #include <cstdlib>
@@ -24,7 +24,6 @@ namespace {
 
 const wchar_t kReturnFolder[] = L"C:\\Users\\Public\\Documents\\ZBrushData2023\\Temp\\FGGoZ\\Return\\";
 
-QApplication* g_pApplication = nullptr;
 standin::CStandinHost* g_pHost = nullptr;
 standin::CHostObject* g_pBox = nullptr;
 
@@ -45,10 +44,7 @@ void CheckNames(const std::string& strNames)
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
-    fuzz::UseFuzzDrive();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_pApplication = new QApplication(*pArgc, *pArgv);
-    g_pHost = new standin::CStandinHost();
+    g_pHost = fuzz::StartFuzzHost(pArgc, pArgv);
     g_pBox = g_pHost->GetScene().CreateObject(L"Box", 3, QV::ENodeType(3));
     g_pBox->m_kExport.m_pOwner = g_pBox;
     CRefPtr<standin::CHostMaterial> pMaterial = AdoptRef(new standin::CHostMaterial(L"Box_Mat"));

@@ -6,6 +6,7 @@
 // as "Default\." does), and the folder test must not depend on how the folder is spelt.
 
 #include "FuzzDrive.h"
+#include "FuzzHost.h"
 
 #include "import/GozReturnedNames.h"
 
@@ -13,7 +14,6 @@
 
 #include "win32/FileApi.h"
 
-#include <QApplication>
 #include <QString>
 
 #include <cstdlib>
@@ -32,7 +32,6 @@ const wchar_t* const kProjectFolders[] = {
 
 // Made once and kept to the end: Qt's own clean-up at exit runs before static
 // destructors would.
-QApplication* g_pApplication = nullptr;
 standin::CStandinHost* g_pHost = nullptr;
 
 std::wstring FullPath(const std::wstring& strPath)
@@ -76,23 +75,14 @@ void CheckFolderTest(const std::string& strList)
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
-    fuzz::UseFuzzDrive();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_pApplication = new QApplication(*pArgc, *pArgv);
-    g_pHost = new standin::CStandinHost();
+    g_pHost = fuzz::StartFuzzHost(pArgc, pArgv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
 {
     const std::string strInput(reinterpret_cast<const char*>(pData), nSize);
-    const size_t nFeed = strInput.find('\f');
-    const std::string strInfo =
-        nFeed == std::string::npos ? std::string("GOZ_OBJECT_LIST = GoZ_ObjectList.txt\n") : strInput.substr(0, nFeed);
-    const std::string strList = nFeed == std::string::npos ? strInput : strInput.substr(nFeed + 1);
-
-    fuzz::WriteDriveFile(std::wstring(kApplicationFolder) + L"GoZ_Info.txt", strInfo);
-    fuzz::WriteDriveFile(std::wstring(kApplicationFolder) + L"GoZ_ObjectList.txt", strList);
+    const auto [strInfo, strList] = fuzz::WriteObjectListInput(kApplicationFolder, strInput);
     CheckFolderTest(strList);
 
     KT::CArrayList<std::wstring> kNames;

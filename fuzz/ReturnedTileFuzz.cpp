@@ -5,6 +5,7 @@
 // index (when offset) for a single tile.
 
 #include "FuzzDrive.h"
+#include "FuzzHost.h"
 
 #include "import/GozReturnTile.h"
 
@@ -12,7 +13,6 @@
 #include "host/HostObject.h"
 #include "host/StandinHost.h"
 
-#include <QApplication>
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +26,6 @@ const wchar_t kMaterial[] = L"Chair_Mat";
 
 // Made once and kept to the end: Qt's own clean-up at exit runs before static
 // destructors would.
-QApplication* g_pApplication = nullptr;
 standin::CStandinHost* g_pHost = nullptr;
 standin::CHostObject* g_pObject = nullptr;
 
@@ -61,10 +60,7 @@ bool IsDecimal(const std::wstring& strText)
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv)
 {
-    fuzz::UseFuzzDrive();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    g_pApplication = new QApplication(*pArgc, *pArgv);
-    g_pHost = new standin::CStandinHost();
+    g_pHost = fuzz::StartFuzzHost(pArgc, pArgv);
     g_pObject = g_pHost->GetScene().CreateObject(L"Chair", 3, QV::ENodeType(3));
     g_pObject->m_kMaterials.push_back(new standin::CHostMaterial(kMaterial));
     return 0;
