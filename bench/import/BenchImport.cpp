@@ -7,7 +7,7 @@
 // share of the run is visible.
 
 #include "import/GozImportRun.h"
-#include "import/ZBrushToFG.h"
+#include "common/ReturnBaseDouble.h"
 
 #include "host/GozMeshFile.h"
 #include "host/HostDataFiles.h"
@@ -37,17 +37,6 @@ constexpr int kImageSize = 64;
 const std::wstring kApplicationFolder = L"C:\\Users\\Public\\Pixologic\\GoZApps\\Figmora\\";
 const std::wstring kProjectFolder = L"C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\";
 const std::wstring kReturnFolder = L"C:\\Users\\Public\\Documents\\ZBrushData2023\\Temp\\FGGoZ\\Return\\";
-
-class CReturnBase : public QV::ZBrushToFG
-{
-public:
-    KT::Result ImportGoZMesh() override { return KTE_NOTIMPL; }
-    KT::Result ImportGoZImage(const std::wstring&, KT::CProgress*) override { return KTE_NOTIMPL; }
-    QV::EMotionPlusData GetSaveMotionPlusEnum() override { return QV::EMotionPlusData::CharacterPose; }
-    void SetUiPoseOption(int32_t) override {}
-
-    using ZBrushToFG::m_kMeshInfos;
-};
 
 QString Native(const std::wstring& strPath)
 {

@@ -5,7 +5,7 @@
 #include "host/GozMeshFile.h"
 #include "host/HostDataFiles.h"
 
-#include "import/ZBrushToFG.h"
+#include "common/ReturnBaseDouble.h"
 
 #include <QDir>
 
@@ -13,26 +13,6 @@
 #include <cwctype>
 #include <string>
 #include <vector>
-
-// The return base with its protected state open to tests; the dialogs' own operations
-// do nothing.
-class CReturnBase : public QV::ZBrushToFG
-{
-public:
-    KT::Result ImportGoZMesh() override { return KTE_NOTIMPL; }
-    KT::Result ImportGoZImage(const std::wstring&, KT::CProgress*) override { return KTE_NOTIMPL; }
-    QV::EMotionPlusData GetSaveMotionPlusEnum() override { return QV::EMotionPlusData::CharacterPose; }
-    void SetUiPoseOption(int32_t) override {}
-
-    using ZBrushToFG::m_kMeshInfos;
-    using ZBrushToFG::m_kNameTable;
-    using ZBrushToFG::m_kSplitIniPaths;
-    using ZBrushToFG::m_kSplitPartNames;
-    using ZBrushToFG::m_kTeethMeshNames;
-    using ZBrushToFG::m_strMotionFile;
-    using ZBrushToFG::m_strPixologicFolder;
-    using ZBrushToFG::m_strSplitIniPath;
-};
 
 // A machine on which ZBrush 2023 is GoZ's ZBrush, the GoZ application folder names its
 // object list, and ZBrush has returned the meshes a test writes; the return base is
