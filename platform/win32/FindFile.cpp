@@ -95,23 +95,30 @@ HANDLE FindFirstFileW(LPCWSTR pszPattern, WIN32_FIND_DATAW* pData)
         SetLastError(errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
+    // Only the entries that match are described (one status call each), so a literal
+    // name in a large folder costs one status call, not one per entry.
     std::vector<WIN32_FIND_DATAW> kEntries;
     while (const dirent* pEntry = ::readdir(pDir.get()))
     {
         const std::string strName = pEntry->d_name;
-        if (strName != "." && strName != "..")
-            kEntries.push_back(MakeEntry(FromUtf8(strName), strNative + "/" + strName));
+        if (strName == "." || strName == "..")
+            continue;
+        const std::wstring strWide = FromUtf8(strName);
+        if (MatchWildcard(strWide, strPattern))
+            kEntries.push_back(MakeEntry(strWide, strNative + "/" + strName));
     }
     std::sort(kEntries.begin(), kEntries.end(), [](const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
         return CompareNoCase(a.cFileName, b.cFileName) < 0;
     });
     if (!IsDriveRoot(strFolder))
     {
-        kEntries.insert(kEntries.begin(), {MakeEntry(L".", strNative), MakeEntry(L"..", strNative)});
+        // "." and ".." come first, each when it matches.
+        for (const wchar_t* pszDots : {L"..", L"."})
+        {
+            if (MatchWildcard(pszDots, strPattern))
+                kEntries.insert(kEntries.begin(), MakeEntry(pszDots, strNative));
+        }
     }
-    kEntries.erase(std::remove_if(kEntries.begin(), kEntries.end(),
-                                  [&](const WIN32_FIND_DATAW& k) { return !MatchWildcard(k.cFileName, strPattern); }),
-                   kEntries.end());
     if (kEntries.empty())
     {
         SetLastError(ERROR_FILE_NOT_FOUND);
