@@ -5,19 +5,13 @@
 #include "host/HostObject.h"
 #include "host/HostWriteClock.h"
 
+#include "foundation/PathUtils.h"
+
 #include <QByteArray>
 
 namespace standin {
 
 namespace {
-
-std::wstring TitleOf(const std::wstring& strPath)
-{
-    const std::wstring::size_type nSeparator = strPath.find_last_of(L"\\/");
-    std::wstring strName = nSeparator == std::wstring::npos ? strPath : strPath.substr(nSeparator + 1);
-    const std::wstring::size_type nDot = strName.rfind(L'.');
-    return nDot == std::wstring::npos ? strName : strName.substr(0, nDot);
-}
 
 QString Hex(const void* pRecord, int nFirst, int nEnd)
 {
@@ -34,7 +28,7 @@ KT::Result CStandinFile::LoadGoZFile(KT::CHandle*& pObject, const std::wstring& 
     const KT::Result r = ReadGozMeshFile(strFile, kMesh);
     if (!KTOK(r))
         return r;
-    auto* pLoaded = new CHostObject(TitleOf(strFile), 0, QV::ENodeType::NONE);
+    auto* pLoaded = new CHostObject(GetFileTitle(strFile), 0, QV::ENodeType::NONE);
     pLoaded->m_kMesh = std::move(kMesh);
     pLoaded->AddRef();
     pObject = pLoaded;

@@ -9,18 +9,11 @@
 #include "host/StandinRunCommon.h"
 
 #include "foundation/AdoptRef.h"
+#include "foundation/PathUtils.h"
 
 namespace standin {
 
 namespace {
-
-std::wstring TitleOf(const std::wstring& strPath)
-{
-    const std::wstring::size_type nSeparator = strPath.find_last_of(L"\\/");
-    std::wstring strName = nSeparator == std::wstring::npos ? strPath : strPath.substr(nSeparator + 1);
-    const std::wstring::size_type nDot = strName.rfind(L'.');
-    return nDot == std::wstring::npos ? strName : strName.substr(0, nDot);
-}
 
 // The image of a record's path; null for an empty path.
 KT::Result ReadRecordImage(const QString& strPath, CHostCallLog& kLog, CRefPtr<CHostImage>& pImage)
@@ -69,7 +62,7 @@ KT::Result CStandinFile::ImportCreated(const char* pOperation, KT::CHandle* pAva
     KT_RETURN_IF_FAILED(ReadRecordImage(kReceived.strNormal, m_kLog, pNormal));
 
     CHostObject* pObject =
-        m_kScene.CreateObject(TitleOf(strFile), nObjectType, QV::ENodeType(nObjectType == 3 ? 5 : 0));
+        m_kScene.CreateObject(GetFileTitle(strFile), nObjectType, QV::ENodeType(nObjectType == 3 ? 5 : 0));
     pObject->m_kMesh = std::move(kMesh);
     pObject->m_kRun.m_kCreatedWith = kReceived;
     if (nObjectType == 2)
