@@ -7,6 +7,10 @@
 // (or of the second argument), prints its rows and presses GoZ: the export runs, the
 // stand-in ZBrush sculpts and returns, and the program waits until the host hears
 // that GoZ data came back, then prints the exchange folder and the programs started.
+// The import dialog then opens; its rows are printed, Import is pressed, and the scene
+// after the import is printed and checked (ImportDialogJob.h, ImportRoundTrip.h). A
+// second round trip follows from the scene the import left. Exits with 0 only when
+// both imports did what their rows asked.
 // With --autotest it only asks the plug-in to run its built-in test (AutoTestJob.h).
 
 #include "AutoTestJob.h"
