@@ -3,6 +3,13 @@
 // its end.
 #include "import/ImportDialogFixture.h"
 
+#include "host/HostImage.h"
+
+#include "foundation/AdoptRef.h"
+
+#include <QFileInfo>
+#include <QImage>
+
 namespace {
 
 class ImportButtonTest : public ImportDialogTest
@@ -32,6 +39,9 @@ protected:
         Scene().m_kExport.m_strBaseName6 = L"G6";
         standin::CHostObject* pChair = AddObject(L"Chair", 3, 3, 4);
         pChair->m_kExport.m_pOwner = pChair;
+        CRefPtr<standin::CHostMaterial> pMaterial = AdoptRef(new standin::CHostMaterial(L"Chair_Mat"));
+        pMaterial->m_kUvIslands = {{KT::CVector3<float>(0.5f, 0.5f, 0.0f)}};
+        pChair->m_kMaterials.push_back(pMaterial);
         WriteObjectList({ReturnMesh(L"Chair", 4), ReturnMesh(L"Kaylee_Tearline", 5)});
         WriteMarker();
         ASSERT_EQ(m_pDialog->GoZDataUpdated(), KTS_OK);
@@ -82,6 +92,21 @@ TEST_F(ImportButtonTest, AnUpdateRowWithoutATargetKeepsTheDialogOpenWithOneMessa
     EXPECT_TRUE(m_pDialog->isVisible());
     EXPECT_EQ(CallsOf("Query()->ShowProgress").size(), 0);
     EXPECT_EQ(CallsOf("File()->ImportGoZMesh").size(), 0);
+}
+
+TEST_F(ImportButtonTest, TheImageImportOfTheDialogTakesTheImagesOfItsRowsAndLeavesTheFiles)
+{
+    OpenWithCharacter();
+    const std::wstring strImage = kReturnFolder + std::wstring(L"Chair_1001_diffuse.png");
+    ASSERT_TRUE(standin::MakeSolidImage(8, 8, 0xff00ff00).save(Native(strImage), "PNG"));
+    Record(0).m_bTexture = true;
+    EXPECT_EQ(m_pDialog->ImportGoZImage(kReturnFolder, nullptr), KTS_OK);
+    EXPECT_EQ(CallsOf("IMaterialImage::AssignImage").size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(Native(strImage)));
+    // A folder that does not exist asks nothing of the host.
+    Log().Clear();
+    EXPECT_EQ(m_pDialog->ImportGoZImage(L"C:\\Nowhere\\", nullptr), KTS_FALSE);
+    EXPECT_TRUE(Log().GetCalls().isEmpty());
 }
 
 } // namespace
