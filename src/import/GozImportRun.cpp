@@ -113,9 +113,7 @@ KT::Result CGozImportRun::RunSteps(CFailure& kFailure)
     QV::IQueryService& kQuery = *kApp.Query();
 
     // 1. Every Update row needs a target.
-    if (!std::all_of(m_kRows.begin(), m_kRows.end(), [](const CZBrushToFGMeshInfo& kRow) {
-            return !kRow.IsUpdateAction() || kRow.GetTargetHandle();
-        })) {
+    if (!QV::ZBrushToFG::CheckUiStateCanGoz(m_kRows)) {
         (void)kApp.UI()->MessageBox(Translate("[QVGoZBursh] Error target"), QString(), 0, QV::IUIService::ICON_WARNING,
                                     QV::IUIService::BUTTON_OK, 0, QString());
         return KTS_OK;

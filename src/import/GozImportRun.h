@@ -14,6 +14,7 @@
 // removed after a failure. The first failure is shown once in the host's message box
 // ("Vellux") and answered.
 
+#include "import/GozImportChoices.h"
 #include "import/ZBrushToFGMeshInfo.h"
 
 #include "foundation/Containers.h"
@@ -29,23 +30,6 @@ namespace QV {
 class CQuorvaneInterface;
 class ZBrushToFG;
 } // namespace QV
-
-// The user's choices of one import, read from the dialog once.
-struct CGozImportChoices
-{
-    // GetPoseOption(): the EGozPoseOption of updates, accessories and clothes; 2 (bind
-    // pose) also makes the rig start from the bind pose.
-    int32_t m_ePose = 0;
-    // qtScaleRatioCheckBox: returned meshes keep their scale ratio.
-    bool m_bKeepScaleRatio = false;
-    // qtMergeAllPropsCheckBox: the props the run creates are merged into one.
-    bool m_bMergeAllProps = true;
-    // qtDoAutoRigBox enabled and checked: the character is rigged after the import.
-    bool m_bAutoRig = false;
-    // qtAdjustEyeOcclusionCheckBox / qtAdjustTearlineCheckBox visible and checked.
-    bool m_bAdjustEyeOcclusion = false;
-    bool m_bAdjustTearline = false;
-};
 
 class CGozImportRun
 {

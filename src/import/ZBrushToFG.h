@@ -107,8 +107,10 @@ public:
     // and GetSplitIniPath. Lives as long as this object.
     IGozPoseReceiver* GetPoseReceiver() { return &m_kPoseReceiver; }
     // Whether the Import may run: false when some row is an Update without a selected
-    // target; true otherwise, also for no rows.
-    bool CheckUiStateCanGoz() const;
+    // target; true otherwise, also for no rows. The first form asks it of this
+    // object's rows, the second of kRows (the import run's copy).
+    bool CheckUiStateCanGoz() const { return CheckUiStateCanGoz(m_kMeshInfos); }
+    static bool CheckUiStateCanGoz(const KT::CArrayList<CZBrushToFGMeshInfo>& kRows);
 
     // What the import run (CGozImportRun) works with: the name table, which it builds
     // again, and the split settings path the last refresh chose.

@@ -46,10 +46,10 @@ int32_t ZBrushToFG::ShowMessage(const QString& strText, const QString& strCaptio
     return m_pApp->UI()->MessageBox(strText, strCaption, 0, 2, nButtons, nDefault, QString());
 }
 
-bool ZBrushToFG::CheckUiStateCanGoz() const
+bool ZBrushToFG::CheckUiStateCanGoz(const KT::CArrayList<CZBrushToFGMeshInfo>& kRows)
 {
-    for (const CZBrushToFGMeshInfo& kRow : m_kMeshInfos) {
-        if (kRow.IsUpdateAction() && !kRow.HasTarget())
+    for (const CZBrushToFGMeshInfo& kRow : kRows) {
+        if (kRow.IsUpdateAction() && !kRow.GetTargetHandle())
             return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "import/ZBrushToFGDlgUiComponent.h"
 
+#include "import/GozImportChoices.h"
 #include "import/ZBrushToFG.h"
 
 #include "QVPluginQt/CoreBase.h"
@@ -21,24 +22,6 @@ class QComboBox;
 namespace QV {
 
 class CQuorvaneInterface;
-
-// The user's choices for one import, read from the dialog's widgets once when Import
-// is pressed; the import run reads these, never the widgets.
-struct CGozImportChoices
-{
-    // EGozPoseOption of the import (GetPoseOption).
-    int32_t m_ePose = 0;
-    // "qtScaleRatioCheckBox" checked.
-    bool m_bKeepScaleRatio = false;
-    // "qtMergeAllPropsCheckBox" checked.
-    bool m_bMergeAllProps = false;
-    // "qtDoAutoRigBox" checked, enabled and shown.
-    bool m_bAutoRig = false;
-    // "qtAdjustEyeOcclusionCheckBox" / "qtAdjustTearlineCheckBox" checked, enabled
-    // and shown.
-    bool m_bAdjustEyeOcclusion = false;
-    bool m_bAdjustTearline = false;
-};
 
 // The mesh return dialog: when ZBrush returns it checks the extended round trip's
 // marker, leaves a character in blend-shape editing to the expression dialog, builds
@@ -76,15 +59,16 @@ public:
     // Checks the radio button of EGozPoseOption ePose (1 T-pose, 2 bind pose, 3
     // current pose) with the buttons' signals blocked; other values change nothing.
     void SetUiPoseOption(int32_t ePose) override;
-    // The mesh import run comes with the import run (it will read ReadImportChoices
-    // and the rows).
-    KT::Result ImportGoZMesh() override { return KTE_NOTIMPL; }
-    KT::Result ImportGoZImage(const std::wstring& strFolder, KT::CProgress* pProgress) override
-    {
-        (void)strFolder;
-        (void)pProgress;
-        return KTE_NOTIMPL;
-    }
+    // The Import button (ZBrushToFGDlgImport.cpp): a CGozImportRun over a copy of the
+    // rows, the folders and ReadImportChoices, which checks the targets, applies the
+    // rows and shows its own messages; the dialog hides when the run went to its end.
+    // KTE_INVALIDARG before Initialize; else the run's result (GozImportRun.h).
+    KT::Result ImportGoZMesh() override;
+    // The returned images of strFolder (ending in a separator) for a copy of the rows:
+    // a CGozImageImport with the folders and the name table of the last refresh;
+    // pProgress may be null. The files stay where they are. KTE_INVALIDARG before
+    // Initialize; else the image import's result (GozImageImport.h).
+    KT::Result ImportGoZImage(const std::wstring& strFolder, KT::CProgress* pProgress) override;
 
     // The user's choices as the widgets show them now.
     CGozImportChoices ReadImportChoices() const;

@@ -43,6 +43,11 @@ TWidget* ZBrushToFGDlg::CellOf(int nRow, int nColumn) const
     return pTable ? qobject_cast<TWidget*>(pTable->cellWidget(nRow, nColumn)) : nullptr;
 }
 
+// The controls (ZBrushToFGDlgControls.cpp) look up these cells too; an optimised build
+// would otherwise emit no out-of-line copy for them.
+template QCheckBox* ZBrushToFGDlg::CellOf<QCheckBox>(int nRow, int nColumn) const;
+template QComboBox* ZBrushToFGDlg::CellOf<QComboBox>(int nRow, int nColumn) const;
+
 int ZBrushToFGDlg::GetActionOption(const std::wstring& strText)
 {
     for (int nAction = 0; nAction <= static_cast<int>(EActionOption::None); ++nAction) {

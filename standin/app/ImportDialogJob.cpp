@@ -68,6 +68,49 @@ void PrintImportDialog(QDialog& kDialog, QTextStream& kOut)
     kOut << "    Import button " << (pImport && pImport->isEnabled() ? "enabled" : "disabled") << "\n";
 }
 
+// Plays the user before Import: a mesh the table would create again although the
+// scene holds an object of its name is left out ("None"), and a mesh of ZBrush's own
+// becomes a prop ("Create Prop") when its row offers that. Prints each change.
+void ChooseActions(QDialog& kDialog, const CHostScene& kScene, QTextStream& kOut)
+{
+    QTableWidget* pTable = kDialog.findChild<QTableWidget*>("qtFGGoZBackFromZBrushTableWidget");
+    for (int nRow = 0; pTable && nRow < pTable->rowCount(); ++nRow) {
+        auto* pAction = qobject_cast<QComboBox*>(pTable->cellWidget(nRow, 1));
+        const QString strName = pTable->item(nRow, 0) ? pTable->item(nRow, 0)->text() : QString();
+        if (!pAction || !pAction->currentText().startsWith("Create"))
+            continue;
+        const bool bInScene = kScene.FindObject(strName.toStdWString()) != nullptr;
+        const int nEntry = pAction->findText(bInScene ? "None" : "Create Prop");
+        if (nEntry < 0 || nEntry == pAction->currentIndex())
+            continue;
+        pAction->setCurrentIndex(nEntry);
+        kOut << "    " << strName << ": " << pAction->currentText()
+             << (bInScene ? " (the scene holds it already)" : " (a mesh of ZBrush's own)") << "\n";
+    }
+}
+
+// What an Import over the table's rows must do (GetExpectation).
+CImportExpectation ExpectationOf(QDialog& kDialog, const CHostScene& kScene)
+{
+    CImportExpectation kExpected;
+    QTableWidget* pTable = kDialog.findChild<QTableWidget*>("qtFGGoZBackFromZBrushTableWidget");
+    for (int nRow = 0; pTable && nRow < pTable->rowCount(); ++nRow) {
+        const auto* pAction = qobject_cast<QComboBox*>(pTable->cellWidget(nRow, 1));
+        const auto* pTarget = qobject_cast<QComboBox*>(pTable->cellWidget(nRow, 2));
+        const auto* pMesh = qobject_cast<QCheckBox*>(pTable->cellWidget(nRow, 3));
+        const auto* pTexture = qobject_cast<QCheckBox*>(pTable->cellWidget(nRow, 5));
+        const std::wstring strName = pTable->item(nRow, 0) ? pTable->item(nRow, 0)->text().toStdWString() : L"";
+        if (!pAction)
+            continue;
+        if (pAction->currentText() == "Update" && pTarget && pTexture && pTexture->isChecked())
+            kExpected.kUpdated.push_back(pTarget->currentText().toStdWString());
+        else if (pAction->currentText().startsWith("Create") && pMesh && pMesh->isChecked() &&
+                 !kScene.FindObject(strName))
+            kExpected.kCreated.push_back(strName);
+    }
+    return kExpected;
+}
+
 } // namespace
 
 CImportDialogJob::CImportDialogJob(CStandinHost& kHost, CDialogPictures& kPictures, QTextStream& kOut)
@@ -78,8 +121,16 @@ CImportDialogJob::CImportDialogJob(CStandinHost& kHost, CDialogPictures& kPictur
         m_kOut << "  dialog " << kDialog.metaObject()->className() << " shown:\n";
         PrintImportDialog(kDialog, m_kOut);
         kPictures.Save(kDialog, m_kOut);
-        if (QPushButton* pCancel = kDialog.findChild<QPushButton*>("qtCancelButton"))
+        QPushButton* pImport = kDialog.findChild<QPushButton*>("qtImportButton");
+        if (pImport && QString(kDialog.metaObject()->className()) == "QV::ZBrushToFGDlg") {
+            ChooseActions(kDialog, m_kHost.GetScene(), m_kOut);
+            m_kExpected = ExpectationOf(kDialog, m_kHost.GetScene());
+            m_kOut << "    pressing Import\n";
+            pImport->click();
+            m_kOut << "    the dialog " << (kDialog.isVisible() ? "stays open" : "hid") << " after the import\n";
+        } else if (QPushButton* pCancel = kDialog.findChild<QPushButton*>("qtCancelButton")) {
             pCancel->click();
+        }
     };
 }
 

@@ -7,6 +7,10 @@
 // (or of the second argument), prints its rows and presses GoZ: the export runs, the
 // stand-in ZBrush sculpts and returns, and the program waits until the host hears
 // that GoZ data came back, then prints the exchange folder and the programs started.
+// The import dialog then opens; its rows are printed, Import is pressed, and the scene
+// after the import is printed and checked (ImportDialogJob.h, ImportRoundTrip.h). A
+// second round trip follows from the scene the import left. Exits with 0 only when
+// both imports did what their rows asked.
 // With --autotest it only asks the plug-in to run its built-in test (AutoTestJob.h).
 
 #include "AutoTestJob.h"
@@ -107,6 +111,8 @@ void Step(const CActions& kActions, const QString& strWhat, const std::function<
 
 int Run(const QString& strPluginFolder, const QString& strScenePath)
 {
+    // The stand-in ZBrush returns a mesh of its own, which the import creates as a prop.
+    qputenv("QVGOZ_ZBRUSH_EXTRA_MESH", "Lamp");
     const standin::CExportMachine kMachine;
     // What an earlier round trip left: the vase's GoZ file and the object list naming it.
     standin::CZBrushFixture::WriteFile(standin::CExportMachine::kProject + std::wstring(L"Vase.GoZ"), "GoZ mesh");
@@ -176,20 +182,23 @@ int Run(const QString& strPluginFolder, const QString& strScenePath)
     const bool bReturned = bShown && kReturn.Wait(20000);
     Out() << "  GoZ data came back: " << (bReturned ? "yes" : "no") << "\n";
     standin::PrintExportResult(kMachine, Out());
-    // The way back: the return dialog the return opened, and the messages shown.
+    // The way back: the return dialog the return opened, the import its Import button
+    // ran, the messages shown and the scene after the import.
     const auto WayBack = [&] {
         Out() << "The way back:\n";
         const bool bImportShown = kImportJob.WaitForDialog(5000);
         if (!bImportShown)
             Out() << "  no return dialog was shown\n";
         kImportJob.PrintMessages();
-        return bImportShown;
+        return bImportShown && standin::PrintImportResult(kHost, kImportJob.GetExpectation(), Out());
     };
     if (!bReturned || !WayBack())
         return 1;
 
-    // A second round trip right after the first: ZBrush ended its GoZ run, so the
-    // exchange is free again.
+    // A second round trip right after the first, from the scene the import left:
+    // ZBrush ended its GoZ run, so the exchange is free again; this time it returns
+    // only the meshes it got.
+    qunsetenv("QVGOZ_ZBRUSH_EXTRA_MESH");
     kReturn.Reset();
     const bool bShownAgain =
         standin::RunExportDialogJob(kHost, QString(), [&] { kActions.pGoZ->trigger(); }, kPictures, Out());

@@ -1,8 +1,8 @@
 // The whole round trip, headless and with real processes: the export sends two props
 // to the stand-in ZBrush, which sculpts them, paints their textures and returns them
-// with one mesh of its own; the base refresh builds the rows, the import run applies
-// them, and the scene shows the moved vertices, the returned images in the material
-// channels, the created prop and an empty return folder.
+// with one mesh of its own; the import dialog opens with a row per returned mesh, its
+// Import button applies them, and the scene shows the moved vertices, the returned
+// images in the material channels, the created prop and an empty return folder.
 
 #include "ImportRoundTrip.h"
 
@@ -13,14 +13,15 @@
 #include "host/TexturedProp.h"
 #include "zbrush/ExportMachine.h"
 
-#include "import/GozImportRun.h"
-#include "import/ZBrushToFG.h"
-
 #include "QVPluginQt/EventSender.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QSignalSpy>
 #include <QToolBar>
 
@@ -30,17 +31,6 @@
 #include <cstdlib>
 
 namespace {
-
-class CImportReturnBase : public QV::ZBrushToFG
-{
-public:
-    KT::Result ImportGoZMesh() override { return KTE_NOTIMPL; }
-    KT::Result ImportGoZImage(const std::wstring&, KT::CProgress*) override { return KTE_NOTIMPL; }
-    QV::EMotionPlusData GetSaveMotionPlusEnum() override { return QV::EMotionPlusData::CharacterPose; }
-    void SetUiPoseOption(int32_t) override {}
-
-    using ZBrushToFG::m_kMeshInfos;
-};
 
 // The stand-in ZBrush adds a mesh of its own while the test runs.
 class CExtraMesh
@@ -63,12 +53,14 @@ QAction* FindGoZAction(QV::CPluginInterface& kPlugin)
     return nullptr;
 }
 
-TEST(ImportRoundTripTest, ReturnedMeshesImagesAndANewMeshReachTheSceneAndTheReturnFolderEmpties)
+TEST(ImportRoundTripTest, TheImportButtonTakesTheReturnedMeshesImagesAndANewMeshIntoTheScene)
 {
     standin::CExportMachine kMachine;
     const CExtraMesh kExtra("Lamp");
     standin::CStandinHost kHost;
     ASSERT_EQ(standin::LoadSceneFile(QVGOZ_TEST_DATA_DIR "/e2e/scene.json", kHost.GetScene()), KTS_OK);
+    // The host's data files the return side reads (the offered texture sizes).
+    ASSERT_TRUE(standin::WriteHostDataFiles(kHost.GetScene().m_strHostDataFolder));
     standin::CHostObject* pChair = kHost.GetScene().FindObject(L"Chair");
     standin::CHostObject* pTable = kHost.GetScene().FindObject(L"Table");
     ASSERT_TRUE(pChair && pTable);
@@ -89,33 +81,38 @@ TEST(ImportRoundTripTest, ReturnedMeshesImagesAndANewMeshReachTheSceneAndTheRetu
         if (QPushButton* pGoZ = kDialog.findChild<QPushButton*>("qtGoZButton"))
             pGoZ->click();
     };
+    // The import dialog: its rows as the return built them, then Import.
+    QStringList kRows;
+    bool bHidAfterImport = false;
+    int nShown = 0;
+    kHost.GetShownDriver().m_fnOnShown = [&](QDialog& kDialog) {
+        ++nShown;
+        if (QTableWidget* pTable = kDialog.findChild<QTableWidget*>("qtFGGoZBackFromZBrushTableWidget")) {
+            for (int nRow = 0; nRow < pTable->rowCount(); ++nRow) {
+                const auto* pAction = qobject_cast<QComboBox*>(pTable->cellWidget(nRow, 1));
+                const auto* pTexture = qobject_cast<QCheckBox*>(pTable->cellWidget(nRow, 5));
+                kRows << QString("%1 %2 %3").arg(pTable->item(nRow, 0)->text(),
+                                                 pAction ? pAction->currentText() : QString(),
+                                                 pTexture && pTexture->isChecked() ? "texture" : "-");
+            }
+        }
+        if (QPushButton* pImport = kDialog.findChild<QPushButton*>("qtImportButton"))
+            pImport->click();
+        bHidAfterImport = !kDialog.isVisible();
+    };
     QSignalSpy kUpdated(kHost.GetEventSender(), &QV::CEventSender::GoZDataUpdated);
     kHost.Select({pChair, pTable});
     QAction* pGoZ = FindGoZAction(*pPlugin);
     ASSERT_NE(pGoZ, nullptr);
     pGoZ->trigger();
     ASSERT_TRUE(kUpdated.count() > 0 || kUpdated.wait(20000));
+    for (int i = 0; i < 100 && nShown == 0; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    kHost.GetShownDriver().m_fnOnShown = nullptr;
 
-    // The rows as the import dialog gets them, each row's texture box on where images
-    // came back.
-    ASSERT_TRUE(standin::WriteHostDataFiles(kHost.GetScene().m_strHostDataFolder));
-    CImportReturnBase kReturn;
-    ASSERT_EQ(kReturn.Initialize(&kHost), KTS_OK);
-    ASSERT_EQ(kReturn.GoZDataUpdated(), KTS_OK);
-    ASSERT_EQ(kReturn.m_kMeshInfos.GetCount(), 3u);
-    EXPECT_EQ(kReturn.m_kMeshInfos[2].m_strName, L"Lamp");
-    EXPECT_EQ(kReturn.m_kMeshInfos[2].m_eAction, EActionOption::CreateProp);
-    for (CZBrushToFGMeshInfo& kRow : kReturn.m_kMeshInfos)
-        kRow.m_bTexture = kRow.m_bReturnedImages;
-
-    CGozImportRun kRun;
-    kRun.m_pApp = &kHost;
-    kRun.m_pBase = &kReturn;
-    kRun.m_kRows = kReturn.m_kMeshInfos;
-    kRun.m_strPixologicFolder = "C:\\Users\\Public\\Pixologic\\";
-    kRun.m_strPluginFolder = QString(QVGOZ_PLUGIN_DIR).chopped(1).toStdWString();
-    EXPECT_EQ(kRun.Run(), KTS_OK);
-    EXPECT_TRUE(kRun.m_bCompleted);
+    ASSERT_EQ(nShown, 1);
+    EXPECT_EQ(kRows, QStringList({"Chair Update texture", "Table Update texture", "Lamp Create Prop texture"}));
+    EXPECT_TRUE(bHidAfterImport);
     EXPECT_EQ(kHost.GetLog().GetCalls("UI()->MessageBox").size(), 0)
         << kHost.GetLog().GetCalls("UI()->MessageBox").value(0).kArguments.join(" | ").toStdString();
 

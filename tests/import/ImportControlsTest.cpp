@@ -231,7 +231,7 @@ TEST_F(ImportControlsTest, TheChoicesAreReadOnceFromTheWidgets)
     Open({{L"Kaylee", 6}});
     Ui().qtAdjustEyeOcclusionCheckBox->setChecked(true);
     Ui().qtScaleRatioCheckBox->setChecked(true);
-    const QV::CGozImportChoices kChoices = m_pDialog->ReadImportChoices();
+    const CGozImportChoices kChoices = m_pDialog->ReadImportChoices();
     EXPECT_EQ(kChoices.m_ePose, 2);
     EXPECT_TRUE(kChoices.m_bKeepScaleRatio);
     EXPECT_TRUE(kChoices.m_bMergeAllProps);
