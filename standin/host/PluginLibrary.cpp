@@ -1,6 +1,8 @@
 #include "host/PluginLibrary.h"
 
+#include <QAction>
 #include <QFileInfo>
+#include <QToolBar>
 
 namespace standin {
 
@@ -45,6 +47,21 @@ QV::CPluginInterface* CPluginLibrary::GetPlugin()
 void CPluginLibrary::DestroyInstance()
 {
     delete m_pInstance.data();
+}
+
+QAction* FindToolBarAction(QV::CPluginInterface& kPlugin, const QString& strName)
+{
+    QList<QToolBar*> kToolBars;
+    (void)kPlugin.GetToolBarsList(kToolBars);
+    for (QToolBar* pToolBar : kToolBars) {
+        if (!pToolBar)
+            continue;
+        for (QAction* pAction : pToolBar->actions()) {
+            if (pAction->objectName() == strName)
+                return pAction;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace standin

@@ -9,7 +9,13 @@
 #include <QPointer>
 #include <QString>
 
+class QAction;
+
 namespace standin {
+
+// The action of the plug-in's tool bars whose object name is strName, as the host's
+// tool bar holds it; null when none has that name.
+QAction* FindToolBarAction(QV::CPluginInterface& kPlugin, const QString& strName);
 
 // Loads a plug-in from its folder the way the host does: the library file
 // "QVGoZBrush.so" through QPluginLoader, its metadata checked for the plug-in

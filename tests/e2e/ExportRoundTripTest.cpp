@@ -16,7 +16,7 @@
 #include "zbrush/ExportMachine.h"
 #include "zbrush/ZBrushFixture.h"
 
-#include "import/ZBrushToFG.h"
+#include "common/ReturnBaseDouble.h"
 
 #include "QVPluginQt/EventSender.h"
 
@@ -53,34 +53,9 @@ bool Exists(const std::wstring& strPath)
     return QFileInfo::exists(Native(strPath));
 }
 
-// The return part of a dialog, with its rows open to the test.
-class CReturnBase : public QV::ZBrushToFG
-{
-public:
-    KT::Result ImportGoZMesh() override { return KTE_NOTIMPL; }
-    KT::Result ImportGoZImage(const std::wstring&, KT::CProgress*) override { return KTE_NOTIMPL; }
-    QV::EMotionPlusData GetSaveMotionPlusEnum() override { return QV::EMotionPlusData::CharacterPose; }
-    void SetUiPoseOption(int32_t) override {}
-
-    using ZBrushToFG::m_kMeshInfos;
-};
-
 class ExportRoundTripTest : public ::testing::Test
 {
 protected:
-    QAction* GoZAction(QV::CPluginInterface& kPlugin)
-    {
-        QList<QToolBar*> kToolBars;
-        (void)kPlugin.GetToolBarsList(kToolBars);
-        for (QToolBar* pToolBar : kToolBars) {
-            for (QAction* pAction : pToolBar->actions()) {
-                if (pAction->objectName() == "qtGoZAction")
-                    return pAction;
-            }
-        }
-        return nullptr;
-    }
-
     standin::CExportMachine m_kMachine;
 };
 
@@ -130,7 +105,7 @@ TEST_F(ExportRoundTripTest, TheGoZButtonSendsThePropsToZBrushAndTheHostHearsBack
     };
     QSignalSpy kUpdated(kHost.GetEventSender(), &QV::CEventSender::GoZDataUpdated);
     kHost.Select({pChair, pTable});
-    QAction* pGoZ = GoZAction(*pPlugin);
+    QAction* pGoZ = standin::FindToolBarAction(*pPlugin, "qtGoZAction");
     ASSERT_NE(pGoZ, nullptr);
     ASSERT_TRUE(pGoZ->isEnabled());
     pGoZ->trigger();

@@ -40,19 +40,6 @@ public:
     ~CExtraMesh() { ::unsetenv("QVGOZ_ZBRUSH_EXTRA_MESH"); }
 };
 
-QAction* FindGoZAction(QV::CPluginInterface& kPlugin)
-{
-    QList<QToolBar*> kToolBars;
-    (void)kPlugin.GetToolBarsList(kToolBars);
-    for (QToolBar* pToolBar : kToolBars) {
-        for (QAction* pAction : pToolBar->actions()) {
-            if (pAction->objectName() == "qtGoZAction")
-                return pAction;
-        }
-    }
-    return nullptr;
-}
-
 TEST(ImportRoundTripTest, TheImportButtonTakesTheReturnedMeshesImagesAndANewMeshIntoTheScene)
 {
     standin::CExportMachine kMachine;
@@ -102,7 +89,7 @@ TEST(ImportRoundTripTest, TheImportButtonTakesTheReturnedMeshesImagesAndANewMesh
     };
     QSignalSpy kUpdated(kHost.GetEventSender(), &QV::CEventSender::GoZDataUpdated);
     kHost.Select({pChair, pTable});
-    QAction* pGoZ = FindGoZAction(*pPlugin);
+    QAction* pGoZ = standin::FindToolBarAction(*pPlugin, "qtGoZAction");
     ASSERT_NE(pGoZ, nullptr);
     pGoZ->trigger();
     ASSERT_TRUE(kUpdated.count() > 0 || kUpdated.wait(20000));

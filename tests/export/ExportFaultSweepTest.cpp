@@ -7,6 +7,7 @@
 #include "export/FGToZBrushDlg.h"
 #include "plugin/object/GoZBrushPlugin.h"
 
+#include "host/PluginLibrary.h"
 #include "host/SceneDescription.h"
 #include "host/StandinHost.h"
 #include "host/TexturedProp.h"
@@ -112,17 +113,6 @@ QStringList FilesBelow(const std::wstring& strFolder)
     return kFiles;
 }
 
-QAction* GoZAction(QV::CGoZBrushPlugin& kPlugin)
-{
-    QList<QToolBar*> kToolBars;
-    (void)kPlugin.GetToolBarsList(kToolBars);
-    for (QToolBar* pToolBar : kToolBars)
-        for (QAction* pAction : pToolBar->actions())
-            if (pAction->objectName() == "qtGoZAction")
-                return pAction;
-    return nullptr;
-}
-
 // Exports the sample scene on a machine of its own; with nFailAt the nFailAt-th call
 // of the platform layer that consults the fault seam fails (0: none).
 CRun RunExport(size_t nFailAt)
@@ -157,7 +147,7 @@ CRun RunExport(size_t nFailAt)
 
     win32::ClearCallLog();
     win32::InjectFaultAtCall(nFailAt, ERROR_ACCESS_DENIED);
-    if (QAction* pGoZ = GoZAction(kPlugin))
+    if (QAction* pGoZ = standin::FindToolBarAction(kPlugin, "qtGoZAction"))
         pGoZ->trigger();
     else
         ADD_FAILURE() << "no GoZ action";

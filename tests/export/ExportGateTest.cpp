@@ -3,6 +3,7 @@
 #include "import/ZBrushToFGDlg.h"
 #include "plugin/object/GoZBrushPlugin.h"
 
+#include "host/PluginLibrary.h"
 #include "host/SceneDescription.h"
 #include "host/StandinHost.h"
 #include "zbrush/ZBrushFixture.h"
@@ -112,14 +113,10 @@ protected:
 
     QAction* Action(const QString& strName)
     {
-        QList<QToolBar*> kToolBars;
-        (void)m_pPlugin->GetToolBarsList(kToolBars);
-        for (QToolBar* pToolBar : kToolBars)
-            for (QAction* pAction : pToolBar->actions())
-                if (pAction->objectName() == strName)
-                    return pAction;
-        ADD_FAILURE() << "no action " << strName.toStdString();
-        return nullptr;
+        QAction* pAction = standin::FindToolBarAction(*m_pPlugin, strName);
+        if (!pAction)
+            ADD_FAILURE() << "no action " << strName.toStdString();
+        return pAction;
     }
 
     void Select(std::initializer_list<const wchar_t*> kNames)

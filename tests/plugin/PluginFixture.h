@@ -25,18 +25,7 @@ protected:
     KT::Result Initialize() { return m_pPlugin->Initialize(QVGOZ_PLUGIN_DIR, "host text", &m_kHost); }
 
     // The plug-in's tool-bar action of that object name, null when there is none.
-    QAction* ToolBarAction(const QString& strName)
-    {
-        QList<QToolBar*> kToolBars;
-        (void)m_pPlugin->GetToolBarsList(kToolBars);
-        for (QToolBar* pToolBar : kToolBars) {
-            for (QAction* pAction : pToolBar->actions()) {
-                if (pAction->objectName() == strName)
-                    return pAction;
-            }
-        }
-        return nullptr;
-    }
+    QAction* ToolBarAction(const QString& strName) { return standin::FindToolBarAction(*m_pPlugin, strName); }
 
     // Enabled states of the GoZ and expression GoZ actions.
     std::pair<bool, bool> ActionStates()
