@@ -28,7 +28,8 @@ standin::CStandinHost* g_pHost = nullptr;
 std::wstring FullPath(const std::wstring& strPath)
 {
     std::vector<wchar_t> kBuffer(strPath.size() + MAX_PATH);
-    const DWORD nLength = GetFullPathNameW(strPath.c_str(), static_cast<DWORD>(kBuffer.size()), kBuffer.data(), nullptr);
+    const DWORD nLength =
+        GetFullPathNameW(strPath.c_str(), static_cast<DWORD>(kBuffer.size()), kBuffer.data(), nullptr);
     return nLength > 0 && nLength < kBuffer.size() ? std::wstring(kBuffer.data(), nLength) : std::wstring();
 }
 

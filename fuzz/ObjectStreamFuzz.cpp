@@ -61,8 +61,7 @@ class CFuzzStream : public KT::IObjectStream
 public:
     CFuzzStream(int32_t nFileVersion, int32_t nVersionCap, const uint8_t* pData, size_t nSize)
         : m_nFileVersion(nFileVersion), m_nVersionCap(nVersionCap), m_kBytes(pData, pData + nSize)
-    {
-    }
+    {}
 
     KT::Result Read(void* pDestination, uint64_t nCapacity, uint64_t nBytes) override
     {

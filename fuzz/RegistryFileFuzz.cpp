@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
     if (!win32::SaveRegistryFile(g_strSaved))
         return 0;
     const std::string strSaved = ReadNative(g_strSaved);
-    if (!win32::LoadRegistryFile(g_strSaved) || !win32::SaveRegistryFile(g_strSaved) || ReadNative(g_strSaved) != strSaved)
+    if (!win32::LoadRegistryFile(g_strSaved) || !win32::SaveRegistryFile(g_strSaved) ||
+        ReadNative(g_strSaved) != strSaved)
         std::abort();
     return 0;
 }

@@ -13,7 +13,6 @@
 #include "host/HostObject.h"
 #include "host/StandinHost.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

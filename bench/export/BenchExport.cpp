@@ -63,9 +63,8 @@ struct CExportScene
         kMachine.InstallZBrush(L"C:\\ZBrush2023");
         win32::SetRegistryString(HKEY_LOCAL_MACHINE, win32::RegistryView::k64, L"SOFTWARE\\Kestaran\\Figmora\\4.0",
                                  L"Main Program", L"C:\\Figmora\\Figmora.exe");
-        win32::SetStartDetachedFunction([](const std::wstring&, const std::vector<std::wstring>&, const std::wstring&) {
-            return true;
-        });
+        win32::SetStartDetachedFunction(
+            [](const std::wstring&, const std::vector<std::wstring>&, const std::wstring&) { return true; });
 
         for (int i = 0; i < kProps; ++i) {
             standin::CHostObject* pProp =

@@ -60,8 +60,11 @@ struct BenchMesh
         std::mt19937 kRandom(5);
         std::uniform_real_distribution<float> kCoordinate(1.0f, kGrid - 2.0f);
         for (int i = 0; i < kRayCount; ++i)
-            kRays.push_back({{kCoordinate(kRandom), kCoordinate(kRandom), 10.0f}, {0.01f, 0.02f, -1.0f}, 0.0f,
-                             std::numeric_limits<float>::max(), 0.0f});
+            kRays.push_back({{kCoordinate(kRandom), kCoordinate(kRandom), 10.0f},
+                             {0.01f, 0.02f, -1.0f},
+                             0.0f,
+                             std::numeric_limits<float>::max(),
+                             0.0f});
     }
 };
 
@@ -99,7 +102,8 @@ void BM_VertexNormalsScalar(benchmark::State& kState)
     KT::CTriMeshData& kData = *GetMesh().spData;
     KT::UseSimdVertexNormals = false;
     for (auto _ : kState)
-        benchmark::DoNotOptimize(KT::ComputeVertexNormals(kData.XYZ, kData.Normal, kData.XYZTriIndex, kData.NormalTriIndex));
+        benchmark::DoNotOptimize(
+            KT::ComputeVertexNormals(kData.XYZ, kData.Normal, kData.XYZTriIndex, kData.NormalTriIndex));
 }
 
 void BM_VertexNormalsKernels(benchmark::State& kState)
@@ -107,7 +111,8 @@ void BM_VertexNormalsKernels(benchmark::State& kState)
     KT::CTriMeshData& kData = *GetMesh().spData;
     KT::UseSimdVertexNormals = true;
     for (auto _ : kState)
-        benchmark::DoNotOptimize(KT::ComputeVertexNormals(kData.XYZ, kData.Normal, kData.XYZTriIndex, kData.NormalTriIndex));
+        benchmark::DoNotOptimize(
+            KT::ComputeVertexNormals(kData.XYZ, kData.Normal, kData.XYZTriIndex, kData.NormalTriIndex));
     KT::UseSimdVertexNormals = false;
 }
 
@@ -129,8 +134,8 @@ void BM_RayCastSerial(benchmark::State& kState)
             float fDistance = 0;
             CVector3<float> kPoint;
             CVector3<float> kNormal;
-            benchmark::DoNotOptimize(kMesh.spMesh->IntersectRayNearestSerial(kRay.Origin, kRay.Direction, false,
-                                                                             nTriangle, fDistance, kPoint, kNormal, false));
+            benchmark::DoNotOptimize(kMesh.spMesh->IntersectRayNearestSerial(
+                kRay.Origin, kRay.Direction, false, nTriangle, fDistance, kPoint, kNormal, false));
         }
     }
 }
@@ -159,11 +164,11 @@ struct EmbreeScene
         const auto tStart = std::chrono::steady_clock::now();
         scene = rtcNewScene(device);
         RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
-        auto* pVertices = static_cast<float*>(rtcSetNewGeometryBuffer(
-            geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12, kData.XYZ.GetCount()));
+        auto* pVertices = static_cast<float*>(
+            rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12, kData.XYZ.GetCount()));
         std::copy_n(&kData.XYZ.GetData()->x, 3 * kData.XYZ.GetCount(), pVertices);
-        auto* pIndices = static_cast<unsigned int*>(rtcSetNewGeometryBuffer(
-            geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 12, kData.TriangleQuantity));
+        auto* pIndices = static_cast<unsigned int*>(
+            rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 12, kData.TriangleQuantity));
         std::copy_n(kData.XYZTriIndex.GetData(), 3 * uint64_t(kData.TriangleQuantity), pIndices);
         rtcCommitGeometry(geometry);
         rtcAttachGeometry(scene, geometry);
@@ -247,8 +252,9 @@ int main(int argc, char** argv)
     const double fKernels = kReporter.Time("BM_VertexNormalsKernels");
     const double fPlain = kReporter.Time("BM_VertexNormalsPlainLoop");
     if (fKernels > 0)
-        std::printf("vertex normals of %u triangles: kernel path %.2fx the plain loop (goal 3x), %.2fx the scalar path\n",
-                    GetMesh().spData->TriangleQuantity, fPlain / fKernels, fScalar / fKernels);
+        std::printf(
+            "vertex normals of %u triangles: kernel path %.2fx the plain loop (goal 3x), %.2fx the scalar path\n",
+            GetMesh().spData->TriangleQuantity, fPlain / fKernels, fScalar / fKernels);
     const double fSerial = kReporter.Time("BM_RayCastSerial");
     const double fParallel = kReporter.Time("BM_RayCastParallel");
     const double fEmbree = kReporter.Time("BM_RayCastEmbree");
@@ -260,8 +266,9 @@ int main(int argc, char** argv)
                     fParallel / fEmbree);
         const double fGainPerRay = (fParallel - fEmbree) / kRayCount;
         if (fGainPerRay > 0)
-            std::printf("Embree's build pays off after %.0f rays against the parallel cast, %.0f against the serial one\n",
-                        fBuildMs / fGainPerRay, fBuildMs / ((fSerial - fEmbree) / kRayCount));
+            std::printf(
+                "Embree's build pays off after %.0f rays against the parallel cast, %.0f against the serial one\n",
+                fBuildMs / fGainPerRay, fBuildMs / ((fSerial - fEmbree) / kRayCount));
     }
     return 0;
 }

@@ -193,8 +193,14 @@ void BM_PlainLoopParallel(benchmark::State& kState)
     kState.SetItemsProcessed(kState.iterations() * kNodeCount);
 }
 
-void BM_WorldUpdateSerial(benchmark::State& kState) { Run(kState, WorldRtsUpdateSerial); }
-void BM_WorldUpdateParallel(benchmark::State& kState) { Run(kState, WorldRtsUpdateParallel); }
+void BM_WorldUpdateSerial(benchmark::State& kState)
+{
+    Run(kState, WorldRtsUpdateSerial);
+}
+void BM_WorldUpdateParallel(benchmark::State& kState)
+{
+    Run(kState, WorldRtsUpdateParallel);
+}
 
 // Argument 0: matrix and bound per node; 1: also the decomposition.
 BENCHMARK(BM_WorldUpdateSerial)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

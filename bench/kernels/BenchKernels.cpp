@@ -44,9 +44,9 @@ const KernelVariant kScalarLoop = {
 struct Size
 {
     const char* name;
-    int vectors;   // NormalizeVectors
-    int gridSide;  // the face kernels: a grid of gridSide x gridSide vertices
-    int pairs;     // BlendMatrices
+    int vectors;  // NormalizeVectors
+    int gridSide; // the face kernels: a grid of gridSide x gridSide vertices
+    int pairs;    // BlendMatrices
 };
 
 // In cache: a few tens of kilobytes. Beyond: 96 MB of vectors, a 1536 x 1536 grid
@@ -84,10 +84,8 @@ struct Mesh
         for (int r = 0; r < side; ++r)
             for (int c = 0; c < side; ++c)
                 positions.insert(positions.end(), {float(c), float(r), std::sin(0.1f * c) * std::cos(0.07f * r)});
-        for (int r = 0; r + 1 < side; ++r)
-        {
-            for (int c = 0; c + 1 < side; ++c)
-            {
+        for (int r = 0; r + 1 < side; ++r) {
+            for (int c = 0; c + 1 < side; ++c) {
                 const uint32_t v = r * side + c;
                 indices.insert(indices.end(), {v, v + 1, v + side, v + 1, v + side + 1, v + side});
             }
@@ -136,55 +134,44 @@ void Measured(benchmark::internal::Benchmark* b)
         ->MinTime(0.1)
         ->Repetitions(7)
         ->ReportAggregatesOnly(true)
-        ->ComputeStatistics("min", [](const std::vector<double>& times) {
-            return *std::min_element(times.begin(), times.end());
-        });
+        ->ComputeStatistics(
+            "min", [](const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); });
 }
 
 // Registers one run per runnable variant and the scalar loop, all doing `run`, and a
 // memcpy of `copyBytes` bytes, which reads and writes as much as the kernel does when
 // copyBytes is half of the kernel's reads and writes.
-void RegisterGroup(const std::string& group, size_t copyBytes,
-                   const std::function<void(const KernelVariant&)>& run)
+void RegisterGroup(const std::string& group, size_t copyBytes, const std::function<void(const KernelVariant&)>& run)
 {
     std::vector<const KernelVariant*> variants;
     for (const KernelVariant& variant : kKernelVariants)
         variants.push_back(&variant);
     variants.push_back(&kScalarLoop);
-    for (const KernelVariant* pVariant : variants)
-    {
+    for (const KernelVariant* pVariant : variants) {
         const KernelVariant& variant = *pVariant;
-        if (variant.level > GetSystemIsaLevel())
-        {
+        if (variant.level > GetSystemIsaLevel()) {
             std::printf("%s/%s: not supported by this processor, left out\n", group.c_str(), variant.name);
             continue;
         }
-        benchmark::RegisterBenchmark((group + "/" + variant.name).c_str(),
-                                     [run, &variant](benchmark::State& state) {
-                                         for (auto _ : state)
-                                         {
-                                             run(variant);
-                                             benchmark::ClobberMemory();
-                                         }
-                                     })
-            ->Apply(Measured);
+        benchmark::RegisterBenchmark((group + "/" + variant.name).c_str(), [run, &variant](benchmark::State& state) {
+            for (auto _ : state) {
+                run(variant);
+                benchmark::ClobberMemory();
+            }
+        })->Apply(Measured);
     }
     auto buffers = std::make_shared<std::vector<char>>(2 * copyBytes, 1);
-    benchmark::RegisterBenchmark((group + "/memcpy").c_str(),
-                                 [buffers, copyBytes](benchmark::State& state) {
-                                     for (auto _ : state)
-                                     {
-                                         std::memcpy(buffers->data() + copyBytes, buffers->data(), copyBytes);
-                                         benchmark::ClobberMemory();
-                                     }
-                                 })
-        ->Apply(Measured);
+    benchmark::RegisterBenchmark((group + "/memcpy").c_str(), [buffers, copyBytes](benchmark::State& state) {
+        for (auto _ : state) {
+            std::memcpy(buffers->data() + copyBytes, buffers->data(), copyBytes);
+            benchmark::ClobberMemory();
+        }
+    })->Apply(Measured);
 }
 
 void RegisterAll()
 {
-    for (const Size& size : Sizes())
-    {
+    for (const Size& size : Sizes()) {
         const std::string suffix = std::string("/") + size.name;
 
         auto vectors = std::make_shared<std::vector<float>>(RandomFloats(3 * size.vectors, -10.0f, 10.0f, 1));
@@ -193,7 +180,8 @@ void RegisterAll()
         });
 
         auto mesh = std::make_shared<Mesh>(size.gridSide);
-        const size_t computeBytes = mesh->Bytes(mesh->positions) + mesh->Bytes(mesh->indices) + mesh->Bytes(mesh->faceNormals);
+        const size_t computeBytes =
+            mesh->Bytes(mesh->positions) + mesh->Bytes(mesh->indices) + mesh->Bytes(mesh->faceNormals);
         RegisterGroup("ComputeFaceNormals" + suffix, computeBytes / 2, [mesh](const KernelVariant& v) {
             v.computeFaceNormals(mesh->faceNormals.data(), mesh->positions.data(), mesh->indices.data(),
                                  mesh->faceCount);

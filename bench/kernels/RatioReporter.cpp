@@ -5,8 +5,7 @@
 void CRatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-    {
+    for (const Run& run : runs) {
         if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "min" || run.error_occurred)
             continue;
         const std::string name = run.run_name.function_name;
@@ -18,12 +17,10 @@ void CRatioReporter::ReportRuns(const std::vector<Run>& runs)
 void CRatioReporter::PrintRatios() const
 {
     std::printf("\n%-38s %-8s %14s %14s\n", "kernel/size", "variant", "x scalar loop", "x memcpy time");
-    for (const auto& [group, times] : m_kTimes)
-    {
+    for (const auto& [group, times] : m_kTimes) {
         const auto scalar = times.find("scalar");
         const auto copy = times.find("memcpy");
-        for (const char* variant : {"avx2", "avx", "sse4", "sse2", "scalar"})
-        {
+        for (const char* variant : {"avx2", "avx", "sse4", "sse2", "scalar"}) {
             const auto time = times.find(variant);
             if (time == times.end())
                 continue;

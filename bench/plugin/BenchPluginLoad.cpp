@@ -76,13 +76,27 @@ void Load(benchmark::State& kState, const char* pszFolder)
     }
 }
 
-void BM_LoadPlugin(benchmark::State& kState) { Load(kState, QVGOZ_PLUGIN_DIR); }
-void BM_LoadMinimalPlugin(benchmark::State& kState) { Load(kState, QVGOZ_MINIMAL_PLUGIN_DIR); }
+void BM_LoadPlugin(benchmark::State& kState)
+{
+    Load(kState, QVGOZ_PLUGIN_DIR);
+}
+void BM_LoadMinimalPlugin(benchmark::State& kState)
+{
+    Load(kState, QVGOZ_MINIMAL_PLUGIN_DIR);
+}
 
-BENCHMARK(BM_LoadPlugin)->Iterations(1)->Repetitions(20)->ReportAggregatesOnly(true)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
-BENCHMARK(BM_LoadMinimalPlugin)->Iterations(1)->Repetitions(20)->ReportAggregatesOnly(true)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_LoadPlugin)
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMinimalPlugin)
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Keeps the medians of each benchmark's repetitions (time, load_ms) for the ratios
 // printed at the end.

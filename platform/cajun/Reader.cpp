@@ -116,7 +116,7 @@ bool Reader::Read(Object& kRoot, std::string_view strText, std::string& strError
     try {
         // Strict: tokens after the top-level value are an error.
         bParsed = nlohmann::json::sax_parse(strText.data(), strText.data() + strText.size(), &kBuilder,
-                                             nlohmann::json::input_format_t::json, true);
+                                            nlohmann::json::input_format_t::json, true);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& kError) {

@@ -83,13 +83,27 @@ private:
         m_strText += '"';
         for (const char c : strValue) {
             switch (c) {
-            case '\b': m_strText += "\\b"; break;
-            case '\t': m_strText += "\\t"; break;
-            case '\n': m_strText += "\\n"; break;
-            case '\f': m_strText += "\\f"; break;
-            case '\r': m_strText += "\\r"; break;
-            case '"': m_strText += "\\\""; break;
-            case '\\': m_strText += "\\\\"; break;
+            case '\b':
+                m_strText += "\\b";
+                break;
+            case '\t':
+                m_strText += "\\t";
+                break;
+            case '\n':
+                m_strText += "\\n";
+                break;
+            case '\f':
+                m_strText += "\\f";
+                break;
+            case '\r':
+                m_strText += "\\r";
+                break;
+            case '"':
+                m_strText += "\\\"";
+                break;
+            case '\\':
+                m_strText += "\\\\";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     m_strText += "\\u00";

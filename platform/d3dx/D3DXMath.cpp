@@ -37,8 +37,8 @@ D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* pOut, const D3DXMATRIX* pM1, const D3
     D3DXMATRIX kProduct;
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
-            kProduct.m[r][c] = pM1->m[r][0] * pM2->m[0][c] + pM1->m[r][1] * pM2->m[1][c] +
-                               pM1->m[r][2] * pM2->m[2][c] + pM1->m[r][3] * pM2->m[3][c];
+            kProduct.m[r][c] = pM1->m[r][0] * pM2->m[0][c] + pM1->m[r][1] * pM2->m[1][c] + pM1->m[r][2] * pM2->m[2][c] +
+                               pM1->m[r][3] * pM2->m[3][c];
         }
     }
     *pOut = kProduct;
@@ -64,8 +64,8 @@ D3DXMATRIX* D3DXMatrixInverse(D3DXMATRIX* pOut, float* pDeterminant, const D3DXM
             aCofactor[r][c] = (r + c) % 2 == 0 ? dMinor : -dMinor;
         }
     }
-    const double dDeterminant = m[0][0] * aCofactor[0][0] + m[0][1] * aCofactor[0][1] +
-                                m[0][2] * aCofactor[0][2] + m[0][3] * aCofactor[0][3];
+    const double dDeterminant =
+        m[0][0] * aCofactor[0][0] + m[0][1] * aCofactor[0][1] + m[0][2] * aCofactor[0][2] + m[0][3] * aCofactor[0][3];
     if (pDeterminant)
         *pDeterminant = static_cast<float>(dDeterminant);
     if (dDeterminant == 0.0 || !std::isfinite(dDeterminant))

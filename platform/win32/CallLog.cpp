@@ -9,13 +9,12 @@ namespace {
 std::mutex g_kMutex;
 std::deque<CallRecord> g_kCalls;
 size_t g_nDropped = 0;
-}
+} // namespace
 
 void RecordCall(std::wstring strFunction, std::wstring strPath, std::wstring strDetail)
 {
     std::lock_guard<std::mutex> kLock(g_kMutex);
-    if (g_kCalls.size() == kCallLogCapacity)
-    {
+    if (g_kCalls.size() == kCallLogCapacity) {
         g_kCalls.pop_front();
         ++g_nDropped;
     }

@@ -15,9 +15,9 @@ inline constexpr size_t kCallLogCapacity = 4096;
 
 struct CallRecord
 {
-    std::wstring strFunction;  // the Windows call, e.g. L"DeleteFileW"
-    std::wstring strPath;      // its path or key argument as the caller gave it
-    std::wstring strDetail;    // further arguments and the outcome, call-specific
+    std::wstring strFunction; // the Windows call, e.g. L"DeleteFileW"
+    std::wstring strPath;     // its path or key argument as the caller gave it
+    std::wstring strDetail;   // further arguments and the outcome, call-specific
 };
 
 void RecordCall(std::wstring strFunction, std::wstring strPath, std::wstring strDetail = {});

@@ -134,8 +134,8 @@ size_t WideLength(const wchar_t* p)
 
 } // namespace
 
-int MultiByteToWideChar(uint32_t nCodePage, uint32_t nFlags, const char* pInput, int nInputLength,
-                        wchar_t* pOutput, int nOutputLength)
+int MultiByteToWideChar(uint32_t nCodePage, uint32_t nFlags, const char* pInput, int nInputLength, wchar_t* pOutput,
+                        int nOutputLength)
 {
     ++g_nMultiByteToWideCalls;
     const long long nLength = InputLength(pInput, nInputLength, NarrowLength);
@@ -156,8 +156,8 @@ int MultiByteToWideChar(uint32_t nCodePage, uint32_t nFlags, const char* pInput,
     return static_cast<int>(nWritten);
 }
 
-int WideCharToMultiByte(uint32_t nCodePage, uint32_t nFlags, const wchar_t* pInput, int nInputLength,
-                        char* pOutput, int nOutputLength, const char* pDefaultChar, BOOL* pUsedDefaultChar)
+int WideCharToMultiByte(uint32_t nCodePage, uint32_t nFlags, const wchar_t* pInput, int nInputLength, char* pOutput,
+                        int nOutputLength, const char* pDefaultChar, BOOL* pUsedDefaultChar)
 {
     ++g_nWideToMultiByteCalls;
     const long long nLength = InputLength(pInput, nInputLength, WideLength);

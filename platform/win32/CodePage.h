@@ -26,16 +26,16 @@ inline constexpr uint32_t CP_UTF8 = 65001;
 // code page, a null input or an input length of 0 or below -1; ERROR_INVALID_FLAGS
 // (1004) for flags other than 0; ERROR_INSUFFICIENT_BUFFER for an output too small for
 // the whole text. Success leaves the last error alone.
-int MultiByteToWideChar(uint32_t nCodePage, uint32_t nFlags, const char* pInput, int nInputLength,
-                        wchar_t* pOutput, int nOutputLength);
+int MultiByteToWideChar(uint32_t nCodePage, uint32_t nFlags, const char* pInput, int nInputLength, wchar_t* pOutput,
+                        int nOutputLength);
 
 // Converts nInputLength wide characters of pInput to bytes; -1 as for
 // MultiByteToWideChar. With nOutputLength 0 the number of bytes needed is returned.
 // pDefaultChar and pUsedDefaultChar must be null for UTF-8 code pages, as on Windows.
 // Returns 0 on the failures listed above, and with ERROR_INVALID_PARAMETER when either
 // default-character argument is not null.
-int WideCharToMultiByte(uint32_t nCodePage, uint32_t nFlags, const wchar_t* pInput, int nInputLength,
-                        char* pOutput, int nOutputLength, const char* pDefaultChar, BOOL* pUsedDefaultChar);
+int WideCharToMultiByte(uint32_t nCodePage, uint32_t nFlags, const wchar_t* pInput, int nInputLength, char* pOutput,
+                        int nOutputLength, const char* pDefaultChar, BOOL* pUsedDefaultChar);
 
 // How often each conversion was called since the last reset, for tests that check
 // that a caller did or did not reach the system.

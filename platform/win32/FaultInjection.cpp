@@ -26,8 +26,7 @@ std::wstring g_strFaultedCall;
 
 bool SamePath(const std::wstring& strFaultPath, const std::wstring& strPath)
 {
-    return strFaultPath.empty()
-        || CompareNoCase(FromUtf8(MapPath(strFaultPath)), FromUtf8(MapPath(strPath))) == 0;
+    return strFaultPath.empty() || CompareNoCase(FromUtf8(MapPath(strFaultPath)), FromUtf8(MapPath(strPath))) == 0;
 }
 
 } // namespace
@@ -35,10 +34,8 @@ bool SamePath(const std::wstring& strFaultPath, const std::wstring& strPath)
 void InjectFault(const std::wstring& strOperation, const std::wstring& strPath, DWORD dwError, int nCount)
 {
     std::lock_guard<std::mutex> kLock(g_kMutex);
-    for (Fault& kFault : g_kFaults)
-    {
-        if (kFault.strOperation == strOperation && kFault.strPath == strPath)
-        {
+    for (Fault& kFault : g_kFaults) {
+        if (kFault.strOperation == strOperation && kFault.strPath == strPath) {
             kFault.dwError = dwError;
             kFault.nCount = nCount;
             return;
@@ -80,13 +77,11 @@ void ClearFaults()
 DWORD TakeFault(const std::wstring& strOperation, const std::wstring& strPath)
 {
     std::lock_guard<std::mutex> kLock(g_kMutex);
-    if (++g_nConsulted == g_nFailAt)
-    {
+    if (++g_nConsulted == g_nFailAt) {
         g_strFaultedCall = strOperation + L" " + strPath;
         return g_dwFailAtError;
     }
-    for (auto it = g_kFaults.begin(); it != g_kFaults.end(); ++it)
-    {
+    for (auto it = g_kFaults.begin(); it != g_kFaults.end(); ++it) {
         if (it->strOperation != strOperation || it->nCount == 0 || !SamePath(it->strPath, strPath))
             continue;
         const DWORD dwError = it->dwError;

@@ -70,14 +70,12 @@ BOOL Finished(const wchar_t* pszFunction, const std::wstring& strPath, int nResu
 // call faulted or the entry is missing.
 DWORD ExistingEntry(const wchar_t* pszFunction, const std::wstring& strPath, const std::string& strNative)
 {
-    if (Faulted(pszFunction, strPath))
-    {
+    if (Faulted(pszFunction, strPath)) {
         Recorded(pszFunction, strPath, FALSE);
         return INVALID_FILE_ATTRIBUTES;
     }
     const DWORD dwAttributes = strPath.empty() ? INVALID_FILE_ATTRIBUTES : NativeAttributes(strNative);
-    if (dwAttributes == INVALID_FILE_ATTRIBUTES)
-    {
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES) {
         SetLastErrorFromErrno(ENOENT, strNative);
         Recorded(pszFunction, strPath, FALSE);
     }
@@ -90,8 +88,7 @@ bool CopyContent(const std::string& strSource, const std::string& strTarget, mod
     if (nIn < 0)
         return false;
     const int nOut = ::open(strTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (nOut < 0)
-    {
+    if (nOut < 0) {
         const int nError = errno;
         ::close(nIn);
         errno = nError;
@@ -99,16 +96,14 @@ bool CopyContent(const std::string& strSource, const std::string& strTarget, mod
     }
     char buffer[65536];
     bool bOk = true;
-    for (;;)
-    {
+    for (;;) {
         const ssize_t nRead = ::read(nIn, buffer, sizeof buffer);
         if (nRead == 0)
             break;
         if (nRead < 0 && errno == EINTR)
             continue;
         ssize_t nDone = 0;
-        while (nRead > 0 && nDone < nRead)
-        {
+        while (nRead > 0 && nDone < nRead) {
             const ssize_t nWritten = ::write(nOut, buffer + nDone, static_cast<size_t>(nRead - nDone));
             if (nWritten < 0 && errno == EINTR)
                 continue;
@@ -116,8 +111,7 @@ bool CopyContent(const std::string& strSource, const std::string& strTarget, mod
                 break;
             nDone += nWritten;
         }
-        if (nRead < 0 || nDone < nRead)
-        {
+        if (nRead < 0 || nDone < nRead) {
             bOk = false;
             break;
         }
@@ -133,8 +127,8 @@ bool CopyContent(const std::string& strSource, const std::string& strTarget, mod
 
 FILETIME ToFileTime(const struct timespec& kTime)
 {
-    const uint64_t nTicks = (static_cast<uint64_t>(kTime.tv_sec) + 11644473600ull) * 10000000ull
-        + static_cast<uint64_t>(kTime.tv_nsec) / 100u;
+    const uint64_t nTicks = (static_cast<uint64_t>(kTime.tv_sec) + 11644473600ull) * 10000000ull +
+                            static_cast<uint64_t>(kTime.tv_nsec) / 100u;
     return {static_cast<DWORD>(nTicks), static_cast<DWORD>(nTicks >> 32)};
 }
 
@@ -150,7 +144,7 @@ ssize_t FaultyWrite(void* pCookie, const char* pBuffer, size_t nSize)
 {
     auto* pStream = static_cast<FaultyStream*>(pCookie);
     if (pStream->bFailWrite)
-        return 0;  // nothing written: the stream reports a short write
+        return 0; // nothing written: the stream reports a short write
     return ::write(pStream->nFd, pBuffer, nSize);
 }
 
@@ -171,8 +165,7 @@ DWORD NativeAttributes(const std::string& strNative)
     if (::lstat(strNative.c_str(), &st) != 0)
         return INVALID_FILE_ATTRIBUTES;
     DWORD dwAttributes = 0;
-    if (S_ISLNK(st.st_mode))
-    {
+    if (S_ISLNK(st.st_mode)) {
         dwAttributes = FILE_ATTRIBUTE_REPARSE_POINT;
         if (IsNativeFolder(strNative))
             dwAttributes |= FILE_ATTRIBUTE_DIRECTORY;
@@ -203,16 +196,14 @@ BOOL CopyFileW(LPCWSTR pszSource, LPCWSTR pszTarget, BOOL bFailIfExists)
     const std::string strNativeSource = MapPath(strSource);
     const std::string strNativeTarget = MapPath(strTarget);
     struct stat stSource;
-    if (strSource.empty() || ::stat(strNativeSource.c_str(), &stSource) != 0)
-    {
+    if (strSource.empty() || ::stat(strNativeSource.c_str(), &stSource) != 0) {
         SetLastErrorFromErrno(strSource.empty() ? ENOENT : errno, strNativeSource);
         return Recorded(L"CopyFileW", strSource, FALSE, strDetail);
     }
     if (S_ISDIR(stSource.st_mode))
         return Recorded(L"CopyFileW", strSource, Fail(ERROR_ACCESS_DENIED), strDetail);
     const DWORD dwTarget = NativeAttributes(strNativeTarget);
-    if (dwTarget != INVALID_FILE_ATTRIBUTES)
-    {
+    if (dwTarget != INVALID_FILE_ATTRIBUTES) {
         if (bFailIfExists)
             return Recorded(L"CopyFileW", strSource, Fail(ERROR_FILE_EXISTS), strDetail);
         if (dwTarget & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
@@ -224,8 +215,7 @@ BOOL CopyFileW(LPCWSTR pszSource, LPCWSTR pszTarget, BOOL bFailIfExists)
             stTarget.st_ino == stSource.st_ino)
             return Recorded(L"CopyFileW", strSource, Fail(ERROR_SHARING_VIOLATION), strDetail);
     }
-    if (!CopyContent(strNativeSource, strNativeTarget, stSource.st_mode))
-    {
+    if (!CopyContent(strNativeSource, strNativeTarget, stSource.st_mode)) {
         SetLastErrorFromErrno(errno, strNativeTarget);
         return Recorded(L"CopyFileW", strSource, FALSE, strDetail);
     }
@@ -245,8 +235,8 @@ BOOL CreateDirectoryW(LPCWSTR pszPath, void* pSecurityAttributes)
     // A drive is never created: its root exists or the drive is missing.
     if (GetDriveTypeW(strPath.c_str()) == DRIVE_FIXED)
         return Recorded(L"CreateDirectoryW", strPath, Fail(ERROR_ACCESS_DENIED));
-    if (strPath.size() <= 3 && strPath.size() >= 2 && strPath[1] == L':'
-        && (strPath.size() == 2 || strPath[2] == L'\\' || strPath[2] == L'/'))
+    if (strPath.size() <= 3 && strPath.size() >= 2 && strPath[1] == L':' &&
+        (strPath.size() == 2 || strPath[2] == L'\\' || strPath[2] == L'/'))
         return Recorded(L"CreateDirectoryW", strPath, Fail(ERROR_PATH_NOT_FOUND));
     return Finished(L"CreateDirectoryW", strPath, ::mkdir(strNative.c_str(), 0777), strNative);
 }
@@ -319,13 +309,11 @@ BOOL SetFileAttributesW(LPCWSTR pszPath, DWORD dwAttributes)
         return Recorded(L"SetFileAttributesW", strPath, FALSE, strDetail);
     const std::string strNative = MapPath(strPath);
     struct stat st;
-    if (strPath.empty() || ::lstat(strNative.c_str(), &st) != 0)
-    {
+    if (strPath.empty() || ::lstat(strNative.c_str(), &st) != 0) {
         SetLastErrorFromErrno(ENOENT, strNative);
         return Recorded(L"SetFileAttributesW", strPath, FALSE, strDetail);
     }
-    if (S_ISLNK(st.st_mode))
-    {
+    if (S_ISLNK(st.st_mode)) {
         SetLastError(ERROR_SUCCESS);
         return Recorded(L"SetFileAttributesW", strPath, TRUE, strDetail);
     }
@@ -336,40 +324,35 @@ BOOL SetFileAttributesW(LPCWSTR pszPath, DWORD dwAttributes)
 unsigned GetDriveTypeW(LPCWSTR pszRoot)
 {
     const std::wstring strRoot = pszRoot ? pszRoot : L"";
-    const bool bDrive = (strRoot.size() == 2 || (strRoot.size() == 3 && (strRoot[2] == L'\\' || strRoot[2] == L'/')))
-        && strRoot[1] == L':' && std::iswalpha(strRoot[0]);
+    const bool bDrive = (strRoot.size() == 2 || (strRoot.size() == 3 && (strRoot[2] == L'\\' || strRoot[2] == L'/'))) &&
+                        strRoot[1] == L':' && std::iswalpha(strRoot[0]);
     return bDrive && IsNativeFolder(MapPath(strRoot)) ? DRIVE_FIXED : DRIVE_NO_ROOT_DIR;
 }
 
 DWORD GetFullPathNameW(LPCWSTR pszPath, DWORD nBufferLength, LPWSTR pszBuffer, LPWSTR* ppFilePart)
 {
     std::wstring strPath = pszPath ? pszPath : L"";
-    if (strPath.empty())
-    {
+    if (strPath.empty()) {
         SetLastError(ERROR_INVALID_NAME);
         return 0;
     }
     std::replace(strPath.begin(), strPath.end(), L'/', L'\\');
     std::wstring strRoot;
     size_t nStart = 0;
-    if (strPath.size() >= 2 && strPath[1] == L':')
-    {
+    if (strPath.size() >= 2 && strPath[1] == L':') {
         strRoot = strPath.substr(0, 2) + L"\\";
         nStart = 2;
-    }
-    else if (strPath[0] == L'\\')
-    {
+    } else if (strPath[0] == L'\\') {
         strRoot = L"\\";
-    }
-    else
-    {
+    } else {
         char szFolder[4096];
         const std::string strCurrent = ::getcwd(szFolder, sizeof szFolder) ? szFolder : "/";
         const std::string strDrives = DriveRoot() + "/";
         std::wstring strCurrentWindows;
-        if (strCurrent.compare(0, strDrives.size(), strDrives) == 0 && strCurrent.size() > strDrives.size()
-            && (strCurrent.size() == strDrives.size() + 1 || strCurrent[strDrives.size() + 1] == '/'))
-            strCurrentWindows = FromUtf8(strCurrent.substr(strDrives.size(), 1) + ":" + strCurrent.substr(strDrives.size() + 1));
+        if (strCurrent.compare(0, strDrives.size(), strDrives) == 0 && strCurrent.size() > strDrives.size() &&
+            (strCurrent.size() == strDrives.size() + 1 || strCurrent[strDrives.size() + 1] == '/'))
+            strCurrentWindows =
+                FromUtf8(strCurrent.substr(strDrives.size(), 1) + ":" + strCurrent.substr(strDrives.size() + 1));
         else
             strCurrentWindows = FromUtf8(strCurrent);
         std::replace(strCurrentWindows.begin(), strCurrentWindows.end(), L'/', L'\\');
@@ -378,19 +361,15 @@ DWORD GetFullPathNameW(LPCWSTR pszPath, DWORD nBufferLength, LPWSTR pszBuffer, L
     }
 
     std::vector<std::wstring> kComponents;
-    for (size_t nPos = nStart; nPos <= strPath.size();)
-    {
+    for (size_t nPos = nStart; nPos <= strPath.size();) {
         size_t nEnd = strPath.find(L'\\', nPos);
         if (nEnd == std::wstring::npos)
             nEnd = strPath.size();
         const std::wstring strComponent = strPath.substr(nPos, nEnd - nPos);
-        if (strComponent == L"..")
-        {
+        if (strComponent == L"..") {
             if (!kComponents.empty())
                 kComponents.pop_back();
-        }
-        else if (!strComponent.empty() && strComponent != L".")
-        {
+        } else if (!strComponent.empty() && strComponent != L".") {
             kComponents.push_back(strComponent);
         }
         nPos = nEnd + 1;
@@ -436,8 +415,7 @@ int _wfopen_s(FILE** ppFile, LPCWSTR pszPath, LPCWSTR pszMode)
 
     const bool bFailWrite = TakeFault(L"fwrite", strPath) != ERROR_SUCCESS;
     const bool bFailClose = TakeFault(L"fclose", strPath) != ERROR_SUCCESS;
-    if (!bFailWrite && !bFailClose)
-    {
+    if (!bFailWrite && !bFailClose) {
         *ppFile = std::fopen(strNative.c_str(), strMode.c_str());
         const int nError = *ppFile ? 0 : errno;
         if (bWrites)
@@ -451,7 +429,8 @@ int _wfopen_s(FILE** ppFile, LPCWSTR pszPath, LPCWSTR pszMode)
     if (strMode[0] == 'r')
         nFlags |= strMode.find('+') != std::string::npos ? O_RDWR : O_RDONLY;
     else
-        nFlags |= (strMode.find('+') != std::string::npos ? O_RDWR : O_WRONLY) | O_CREAT | (strMode[0] == 'a' ? O_APPEND : O_TRUNC);
+        nFlags |= (strMode.find('+') != std::string::npos ? O_RDWR : O_WRONLY) | O_CREAT |
+                  (strMode[0] == 'a' ? O_APPEND : O_TRUNC);
     const int nFd = ::open(strNative.c_str(), nFlags, 0666);
     if (nFd < 0)
         return errno;
@@ -460,8 +439,7 @@ int _wfopen_s(FILE** ppFile, LPCWSTR pszPath, LPCWSTR pszMode)
     kFunctions.write = &FaultyWrite;
     kFunctions.close = &FaultyClose;
     *ppFile = ::fopencookie(pStream, strMode.c_str(), kFunctions);
-    if (!*ppFile)
-    {
+    if (!*ppFile) {
         ::close(nFd);
         delete pStream;
         return ENOMEM;

@@ -38,8 +38,7 @@ WIN32_FIND_DATAW MakeEntry(const std::wstring& strName, const std::string& strNa
     WIN32_FIND_DATAW kData{};
     kData.dwFileAttributes = NativeAttributes(strNative);
     struct stat st;
-    if (!(kData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && ::lstat(strNative.c_str(), &st) == 0)
-    {
+    if (!(kData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && ::lstat(strNative.c_str(), &st) == 0) {
         const uint64_t nSize = static_cast<uint64_t>(st.st_size);
         kData.nFileSizeHigh = static_cast<DWORD>(nSize >> 32);
         kData.nFileSizeLow = static_cast<DWORD>(nSize);
@@ -64,8 +63,7 @@ bool IsDriveRoot(const std::wstring& strFolder)
 HANDLE FindFirstFileW(LPCWSTR pszPattern, WIN32_FIND_DATAW* pData)
 {
     const std::wstring strPath = pszPattern ? pszPattern : L"";
-    if (strPath.empty() || !pData)
-    {
+    if (strPath.empty() || !pData) {
         SetLastError(strPath.empty() ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
@@ -77,29 +75,25 @@ HANDLE FindFirstFileW(LPCWSTR pszPattern, WIN32_FIND_DATAW* pData)
     const std::wstring strListed = strFolder.empty() ? std::wstring(L".") : strFolder;
 
     const DWORD dwFault = TakeFault(L"FindFirstFileW", strListed);
-    if (dwFault != ERROR_SUCCESS)
-    {
+    if (dwFault != ERROR_SUCCESS) {
         SetLastError(dwFault);
         return INVALID_HANDLE_VALUE;
     }
-    if (strPattern.empty())
-    {
+    if (strPattern.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
 
     const std::string strNative = MapPath(strListed);
     const std::unique_ptr<DIR, int (*)(DIR*)> pDir(::opendir(strNative.c_str()), &::closedir);
-    if (!pDir)
-    {
+    if (!pDir) {
         SetLastError(errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
     // Only the entries that match are described (one status call each), so a literal
     // name in a large folder costs one status call, not one per entry.
     std::vector<WIN32_FIND_DATAW> kEntries;
-    while (const dirent* pEntry = ::readdir(pDir.get()))
-    {
+    while (const dirent* pEntry = ::readdir(pDir.get())) {
         const std::string strName = pEntry->d_name;
         if (strName == "." || strName == "..")
             continue;
@@ -110,17 +104,14 @@ HANDLE FindFirstFileW(LPCWSTR pszPattern, WIN32_FIND_DATAW* pData)
     std::sort(kEntries.begin(), kEntries.end(), [](const WIN32_FIND_DATAW& a, const WIN32_FIND_DATAW& b) {
         return CompareNoCase(a.cFileName, b.cFileName) < 0;
     });
-    if (!IsDriveRoot(strFolder))
-    {
+    if (!IsDriveRoot(strFolder)) {
         // "." and ".." come first, each when it matches.
-        for (const wchar_t* pszDots : {L"..", L"."})
-        {
+        for (const wchar_t* pszDots : {L"..", L"."}) {
             if (MatchWildcard(pszDots, strPattern))
                 kEntries.insert(kEntries.begin(), MakeEntry(pszDots, strNative));
         }
     }
-    if (kEntries.empty())
-    {
+    if (kEntries.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }

@@ -21,8 +21,8 @@ namespace win32 {
 namespace {
 
 // The changes of a folder's names, and the folder itself going away.
-constexpr uint32_t kWatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
-                                IN_MOVE_SELF | IN_UNMOUNT | IN_ONLYDIR;
+constexpr uint32_t kWatchMask =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_ONLYDIR;
 constexpr size_t kMaxFolders = 256;
 // A folder with more names than this is listed on every lookup instead.
 constexpr size_t kMaxNames = 65536;
@@ -33,8 +33,7 @@ bool IsLocalFileSystem(int nFolder)
     struct statfs kInfo;
     if (::fstatfs(nFolder, &kInfo) != 0)
         return false;
-    switch (static_cast<unsigned long>(kInfo.f_type))
-    {
+    switch (static_cast<unsigned long>(kInfo.f_type)) {
     case EXT4_SUPER_MAGIC: // also ext2 and ext3
     case XFS_SUPER_MAGIC:
     case BTRFS_SUPER_MAGIC:
@@ -54,8 +53,7 @@ char AsciiUpper(char ch)
 std::string AsciiUpperKey(const char* pszName)
 {
     std::string strKey;
-    for (; *pszName; ++pszName)
-    {
+    for (; *pszName; ++pszName) {
         if (static_cast<unsigned char>(*pszName) >= 0x80)
             return std::string();
         strKey += AsciiUpper(*pszName);
@@ -73,14 +71,12 @@ public:
     void Insert(const char* pszName)
     {
         const std::string strKey = AsciiUpperKey(pszName);
-        if (strKey.empty())
-        {
+        if (strKey.empty()) {
             m_nSize += m_kOthers.insert(pszName).second ? 1 : 0;
             return;
         }
         std::vector<std::string>& kNames = m_kAscii[strKey];
-        if (std::find(kNames.begin(), kNames.end(), pszName) == kNames.end())
-        {
+        if (std::find(kNames.begin(), kNames.end(), pszName) == kNames.end()) {
             kNames.emplace_back(pszName);
             ++m_nSize;
         }
@@ -89,8 +85,7 @@ public:
     void Erase(const char* pszName)
     {
         const std::string strKey = AsciiUpperKey(pszName);
-        if (strKey.empty())
-        {
+        if (strKey.empty()) {
             m_nSize -= m_kOthers.erase(pszName);
             return;
         }
@@ -115,14 +110,11 @@ public:
             if (kMatches.size() < 2 && fnMatch(strName.c_str()))
                 kMatches.push_back(strName);
         };
-        if (strWantedKey.empty())
-        {
+        if (strWantedKey.empty()) {
             for (const auto& kNames : m_kAscii)
                 for (const std::string& strName : kNames.second)
                     Ask(strName);
-        }
-        else if (const auto it = m_kAscii.find(strWantedKey); it != m_kAscii.end())
-        {
+        } else if (const auto it = m_kAscii.find(strWantedKey); it != m_kAscii.end()) {
             for (const std::string& strName : it->second)
                 Ask(strName);
         }
@@ -162,8 +154,7 @@ public:
         if (::stat(pszFolder, &st) != 0)
             return false;
         const auto it = m_kFolders.find(strFolder);
-        const bool bKept =
-            it != m_kFolders.end() && it->second.nDevice == st.st_dev && it->second.nInode == st.st_ino;
+        const bool bKept = it != m_kFolders.end() && it->second.nDevice == st.st_dev && it->second.nInode == st.st_ino;
         const CFolder* pFolder = bKept ? &it->second : bKeptOnly ? nullptr : Keep(strFolder, pszFolder, st);
         if (!pFolder)
             return false;
@@ -195,15 +186,12 @@ private:
         const std::unique_ptr<DIR, int (*)(DIR*)> pDir(::opendir(pszFolder), &::closedir);
         struct stat stListed;
         if (!pDir || ::fstat(::dirfd(pDir.get()), &stListed) != 0 || stListed.st_dev != st.st_dev ||
-            stListed.st_ino != st.st_ino || !IsLocalFileSystem(::dirfd(pDir.get())))
-        {
+            stListed.st_ino != st.st_ino || !IsLocalFileSystem(::dirfd(pDir.get()))) {
             Unwatch(nWatch);
             return nullptr;
         }
-        while (const dirent* pEntry = ::readdir(pDir.get()))
-        {
-            if (kFolder.kNames.Size() == kMaxNames)
-            {
+        while (const dirent* pEntry = ::readdir(pDir.get())) {
+            if (kFolder.kNames.Size() == kMaxNames) {
                 Unwatch(nWatch);
                 return nullptr;
             }
@@ -217,13 +205,11 @@ private:
     void ApplyNotices()
     {
         alignas(inotify_event) char acBuffer[16384];
-        for (ssize_t nRead = sizeof(acBuffer); sizeof(acBuffer) - static_cast<size_t>(nRead) < kLargestNotice;)
-        {
+        for (ssize_t nRead = sizeof(acBuffer); sizeof(acBuffer) - static_cast<size_t>(nRead) < kLargestNotice;) {
             nRead = ::read(m_nNotices, acBuffer, sizeof(acBuffer));
             if (nRead <= 0)
                 return;
-            for (ssize_t nAt = 0; nAt < nRead;)
-            {
+            for (ssize_t nAt = 0; nAt < nRead;) {
                 const auto* pEvent = reinterpret_cast<const inotify_event*>(acBuffer + nAt);
                 Apply(*pEvent);
                 nAt += static_cast<ssize_t>(sizeof(inotify_event) + pEvent->len);
@@ -233,21 +219,17 @@ private:
 
     void Apply(const inotify_event& kEvent)
     {
-        if (kEvent.mask & IN_Q_OVERFLOW)
-        {
+        if (kEvent.mask & IN_Q_OVERFLOW) {
             ForgetAll();
             return;
         }
-        for (auto it = m_kFolders.begin(); it != m_kFolders.end();)
-        {
+        for (auto it = m_kFolders.begin(); it != m_kFolders.end();) {
             CFolder& kFolder = it->second;
-            if (kFolder.nWatch != kEvent.wd)
-            {
+            if (kFolder.nWatch != kEvent.wd) {
                 ++it;
                 continue;
             }
-            if (kEvent.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED))
-            {
+            if (kEvent.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED)) {
                 it = m_kFolders.erase(it);
                 continue;
             }

@@ -46,10 +46,8 @@ std::string Join(const std::string& strFolder, const std::string& strName)
 // case, is copied without the round trip through QString.
 void AppendName(std::string& strOut, std::wstring_view strName)
 {
-    for (const wchar_t ch : strName)
-    {
-        if (static_cast<uint32_t>(ch) >= 0x80)
-        {
+    for (const wchar_t ch : strName) {
+        if (static_cast<uint32_t>(ch) >= 0x80) {
             strOut += ToUtf8(std::wstring(strName));
             return;
         }
@@ -86,16 +84,13 @@ class CNameMatch
 public:
     explicit CNameMatch(std::wstring_view strComponent)
         : m_strComponent(strComponent), m_strExact(NameToUtf8(strComponent)), m_bAscii(IsAscii(m_strExact))
-    {
-    }
+    {}
 
     bool operator()(const char* pszName) const
     {
-        if (m_bAscii)
-        {
+        if (m_bAscii) {
             size_t i = 0;
-            for (; pszName[i] && static_cast<unsigned char>(pszName[i]) < 0x80; ++i)
-            {
+            for (; pszName[i] && static_cast<unsigned char>(pszName[i]) < 0x80; ++i) {
                 if (i == m_strExact.size() || AsciiUpper(pszName[i]) != AsciiUpper(m_strExact[i]))
                     return false;
             }
@@ -144,12 +139,10 @@ std::string ResolveCase(const std::string& strFolder, std::wstring_view strCompo
     std::string strName;
     if (ResolveCaseFromKeptNames(strFolder, kMatch, false, strName))
         return strName;
-    const std::unique_ptr<DIR, int (*)(DIR*)> pDir(::opendir(strFolder.empty() ? "." : strFolder.c_str()),
-                                                   &::closedir);
+    const std::unique_ptr<DIR, int (*)(DIR*)> pDir(::opendir(strFolder.empty() ? "." : strFolder.c_str()), &::closedir);
     if (!pDir)
         return kMatch.Exact();
-    while (const dirent* pEntry = ::readdir(pDir.get()))
-    {
+    while (const dirent* pEntry = ::readdir(pDir.get())) {
         if (kMatch(pEntry->d_name))
             return pEntry->d_name;
     }
@@ -175,31 +168,24 @@ std::string MapPath(const std::wstring& strPath)
     const CMapPathTimer kTimer;
     std::string strRoot;
     size_t nStart = 0;
-    if (strPath.size() >= 2 && IsDriveLetter(strPath[0]) && strPath[1] == L':')
-    {
+    if (strPath.size() >= 2 && IsDriveLetter(strPath[0]) && strPath[1] == L':') {
         strRoot = DriveRoot() + "/" + static_cast<char>(std::toupper(static_cast<unsigned char>(strPath[0])));
         nStart = 2;
-    }
-    else if (!strPath.empty() && IsSeparator(strPath[0]))
-    {
+    } else if (!strPath.empty() && IsSeparator(strPath[0])) {
         strRoot = "/";
     }
 
     std::vector<std::wstring_view> kComponents;
     size_t nPos = nStart;
-    while (nPos <= strPath.size())
-    {
+    while (nPos <= strPath.size()) {
         size_t nEnd = nPos;
         while (nEnd < strPath.size() && !IsSeparator(strPath[nEnd]))
             ++nEnd;
         const std::wstring_view strComponent = std::wstring_view(strPath).substr(nPos, nEnd - nPos);
-        if (strComponent == L"..")
-        {
+        if (strComponent == L"..") {
             if (!kComponents.empty())
                 kComponents.pop_back();
-        }
-        else if (!strComponent.empty() && strComponent != L".")
-        {
+        } else if (!strComponent.empty() && strComponent != L".") {
             kComponents.push_back(strComponent);
         }
         nPos = nEnd + 1;
@@ -210,8 +196,7 @@ std::string MapPath(const std::wstring& strPath)
     strResult.reserve(strRoot.size() + strPath.size() + 1);
     std::vector<size_t> kEnds;
     kEnds.reserve(kComponents.size());
-    for (const std::wstring_view strComponent : kComponents)
-    {
+    for (const std::wstring_view strComponent : kComponents) {
         if (!strResult.empty() && strResult.back() != '/')
             strResult += '/';
         AppendName(strResult, strComponent);
@@ -243,8 +228,7 @@ std::string MapPath(const std::wstring& strPath)
         --nExisting;
     strResult.resize(nExisting > 0 ? kEnds[nExisting - 1] : strRoot.size());
     bool bResolving = true;
-    for (size_t i = nExisting; i < kComponents.size(); ++i)
-    {
+    for (size_t i = nExisting; i < kComponents.size(); ++i) {
         const std::string strName =
             bResolving ? ResolveCase(strResult, kComponents[i], i == nExisting) : NameToUtf8(kComponents[i]);
         strResult = Join(strResult, strName);

@@ -42,8 +42,7 @@ bool IsProcessRunningOnMachine(const std::wstring& strProgramName)
 {
     const QString strWanted = ProgramName(QString::fromStdWString(strProgramName));
     const QStringList kPids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& strPid : kPids)
-    {
+    for (const QString& strPid : kPids) {
         bool bNumber = false;
         strPid.toUInt(&bNumber);
         if (!bNumber)

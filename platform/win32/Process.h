@@ -9,9 +9,8 @@
 // program as path, the arguments separated by blanks as detail).
 namespace win32 {
 
-using StartDetachedFunction =
-    std::function<bool(const std::wstring& strProgram, const std::vector<std::wstring>& kArguments,
-                       const std::wstring& strWorkingFolder)>;
+using StartDetachedFunction = std::function<bool(
+    const std::wstring& strProgram, const std::vector<std::wstring>& kArguments, const std::wstring& strWorkingFolder)>;
 using ProcessRunningFunction = std::function<bool(const std::wstring& strProgramName)>;
 
 // Starts the program (a path in Windows form, mapped) with the arguments as they are,

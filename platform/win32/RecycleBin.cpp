@@ -36,8 +36,7 @@ int MoveToBin(const std::wstring& strPath)
     ::mkdir(DriveRoot().c_str(), 0777);
     ::mkdir(strBin.c_str(), 0777);
     std::string strSlot;
-    for (unsigned n = 1;; ++n)
-    {
+    for (unsigned n = 1;; ++n) {
         strSlot = strBin + "/" + std::to_string(n);
         if (::mkdir(strSlot.c_str(), 0777) == 0)
             break;
@@ -46,8 +45,7 @@ int MoveToBin(const std::wstring& strPath)
     }
     const size_t nSlash = strNative.find_last_of('/');
     const std::string strName = nSlash == std::string::npos ? strNative : strNative.substr(nSlash + 1);
-    if (std::rename(strNative.c_str(), (strSlot + "/" + strName).c_str()) != 0)
-    {
+    if (std::rename(strNative.c_str(), (strSlot + "/" + strName).c_str()) != 0) {
         const int nError = errno;
         ::rmdir(strSlot.c_str());
         return static_cast<int>(ErrorFromErrno(nError, false));
@@ -66,12 +64,11 @@ int SHFileOperationW(SHFILEOPSTRUCTW* pOperation)
     std::vector<std::wstring> kPaths;
     for (const wchar_t* p = pOperation->pFrom; *p; p += kPaths.back().size() + 1)
         kPaths.emplace_back(p);
-    const std::wstring strFlags = L"function " + std::to_wstring(pOperation->wFunc) + L" flags "
-        + std::to_wstring(pOperation->fFlags);
+    const std::wstring strFlags =
+        L"function " + std::to_wstring(pOperation->wFunc) + L" flags " + std::to_wstring(pOperation->fFlags);
     const bool bRecycle = pOperation->wFunc == FO_DELETE && (pOperation->fFlags & FOF_ALLOWUNDO);
     int nResult = bRecycle ? 0 : static_cast<int>(ERROR_INVALID_PARAMETER);
-    for (const std::wstring& strPath : kPaths)
-    {
+    for (const std::wstring& strPath : kPaths) {
         if (nResult == 0)
             nResult = win32::MoveToBin(strPath);
         win32::RecordCall(L"SHFileOperationW", strPath, strFlags + L" result " + std::to_wstring(nResult));

@@ -11,7 +11,7 @@ struct SHFILEOPSTRUCTW
 {
     void* hwnd;
     unsigned wFunc;
-    LPCWSTR pFrom;  // paths, each NUL-terminated, the list ended by a second NUL
+    LPCWSTR pFrom; // paths, each NUL-terminated, the list ended by a second NUL
     LPCWSTR pTo;
     WORD fFlags;
     BOOL fAnyOperationsAborted;

@@ -18,7 +18,7 @@ struct OpenKey
     std::vector<std::wstring> kPath;
 };
 
-std::map<HKEY, OpenKey> g_kOpenKeys;  // guarded by the registry lock
+std::map<HKEY, OpenKey> g_kOpenKeys; // guarded by the registry lock
 uintptr_t g_nNextKey = 0x5000;
 
 bool IsPredefined(HKEY hKey)
@@ -73,8 +73,7 @@ LSTATUS RegOpenKeyExW(HKEY hRoot, LPCWSTR pszSubKey, DWORD dwOptions, REGSAM sam
         kOpen = g_kOpenKeys[hRoot];
     else
         nResult = static_cast<LSTATUS>(ERROR_INVALID_HANDLE);
-    if (nResult == ERROR_SUCCESS)
-    {
+    if (nResult == ERROR_SUCCESS) {
         if (samDesired & KEY_WOW64_64KEY)
             kOpen.eView = RegistryView::k64;
         else if (samDesired & KEY_WOW64_32KEY)
@@ -84,14 +83,13 @@ LSTATUS RegOpenKeyExW(HKEY hRoot, LPCWSTR pszSubKey, DWORD dwOptions, REGSAM sam
         if (!FindKey(*pTree, kOpen.nRoot, kOpen.eView, kOpen.kPath, false))
             nResult = static_cast<LSTATUS>(ERROR_FILE_NOT_FOUND);
     }
-    if (nResult == ERROR_SUCCESS)
-    {
+    if (nResult == ERROR_SUCCESS) {
         *phResult = reinterpret_cast<HKEY>(g_nNextKey++);
         g_kOpenKeys.emplace(*phResult, std::move(kOpen));
     }
     RecordCall(L"RegOpenKeyExW", strSubKey,
-               L"root " + Hex(static_cast<uint32_t>(reinterpret_cast<intptr_t>(hRoot))) + L" access "
-                   + Hex(samDesired) + L" result " + std::to_wstring(nResult));
+               L"root " + Hex(static_cast<uint32_t>(reinterpret_cast<intptr_t>(hRoot))) + L" access " +
+                   Hex(samDesired) + L" result " + std::to_wstring(nResult));
     return nResult;
 }
 
@@ -118,8 +116,7 @@ LSTATUS RegQueryValueExW(HKEY hKey, LPCWSTR pszName, DWORD* pReserved, DWORD* pT
     const DWORD dwSize = static_cast<DWORD>(kValue.kData.size());
     if (pType)
         *pType = kValue.dwType;
-    if (pData && *pcbData < dwSize)
-    {
+    if (pData && *pcbData < dwSize) {
         *pcbData = dwSize;
         return static_cast<LSTATUS>(ERROR_MORE_DATA);
     }
@@ -148,8 +145,7 @@ LSTATUS RegEnumKeyExW(HKEY hKey, DWORD dwIndex, LPWSTR pszName, DWORD* pcchName,
     std::copy(strName.begin(), strName.end(), pszName);
     pszName[strName.size()] = L'\0';
     *pcchName = static_cast<DWORD>(strName.size());
-    if (pszClass && pcchClass && *pcchClass > 0)
-    {
+    if (pszClass && pcchClass && *pcchClass > 0) {
         pszClass[0] = L'\0';
         *pcchClass = 0;
     }

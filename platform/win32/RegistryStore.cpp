@@ -56,8 +56,8 @@ std::vector<BYTE> DwordData(DWORD dwValue)
 bool IsStorableName(const std::wstring& strName)
 {
     const auto IsBlank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
-    return strName.find_first_of(L"\r\n") == std::wstring::npos
-        && (strName.empty() || (!IsBlank(strName.front()) && !IsBlank(strName.back())));
+    return strName.find_first_of(L"\r\n") == std::wstring::npos &&
+           (strName.empty() || (!IsBlank(strName.front()) && !IsBlank(strName.back())));
 }
 
 bool SetValueLocked(RegTree& kTree, intptr_t nRoot, RegistryView eView, const std::vector<std::wstring>& kPath,
@@ -77,8 +77,7 @@ bool SetValueLocked(RegTree& kTree, intptr_t nRoot, RegistryView eView, const st
 // The value text of the file for a stored value; false when it has no such form.
 bool FormatValue(const RegValue& kValue, std::string& strText)
 {
-    if (kValue.dwType == REG_DWORD && kValue.kData.size() == sizeof(DWORD))
-    {
+    if (kValue.dwType == REG_DWORD && kValue.kData.size() == sizeof(DWORD)) {
         DWORD dwValue = 0;
         std::memcpy(&dwValue, kValue.kData.data(), sizeof dwValue);
         char szHex[16];
@@ -86,8 +85,7 @@ bool FormatValue(const RegValue& kValue, std::string& strText)
         strText = std::string("dword:") + szHex;
         return true;
     }
-    if (kValue.dwType == REG_SZ)
-    {
+    if (kValue.dwType == REG_SZ) {
         std::wstring strValue(kValue.kData.size() / sizeof(wchar_t), L'\0');
         if (!strValue.empty())
             std::memcpy(strValue.data(), kValue.kData.data(), strValue.size() * sizeof(wchar_t));
@@ -102,8 +100,7 @@ bool FormatValue(const RegValue& kValue, std::string& strText)
 // refused name creates none of the keys above it.
 bool CreatableLocked(RegTree& kTree, intptr_t nRoot, RegistryView eView, const std::vector<std::wstring>& kPath)
 {
-    for (size_t n = kPath.size(); n > 0; --n)
-    {
+    for (size_t n = kPath.size(); n > 0; --n) {
         const std::vector<std::wstring> kHead(kPath.begin(), kPath.begin() + static_cast<std::ptrdiff_t>(n));
         if (FindKey(kTree, nRoot, eView, kHead, false))
             return true;
@@ -116,16 +113,15 @@ bool CreatableLocked(RegTree& kTree, intptr_t nRoot, RegistryView eView, const s
 // Parses a value text of the file; false when malformed.
 bool ParseValue(const std::string& strText, DWORD& dwType, std::vector<BYTE>& kData)
 {
-    if (strText.compare(0, 3, "sz:") == 0)
-    {
+    if (strText.compare(0, 3, "sz:") == 0) {
         dwType = REG_SZ;
         kData = StringData(FromUtf8(strText.substr(3)));
         return true;
     }
-    if (strText.compare(0, 6, "dword:") == 0)
-    {
+    if (strText.compare(0, 6, "dword:") == 0) {
         const std::string strHex = strText.substr(6);
-        if (strHex.empty() || strHex.size() > 8 || strHex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        if (strHex.empty() || strHex.size() > 8 ||
+            strHex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
             return false;
         dwType = REG_DWORD;
         kData = DwordData(static_cast<DWORD>(std::strtoul(strHex.c_str(), nullptr, 16)));
@@ -135,7 +131,8 @@ bool ParseValue(const std::string& strText, DWORD& dwType, std::vector<BYTE>& kD
 }
 
 // Parses a section name "64:ROOT\path"; false when malformed.
-bool ParseSection(const std::wstring& strSection, intptr_t& nRoot, RegistryView& eView, std::vector<std::wstring>& kPath)
+bool ParseSection(const std::wstring& strSection, intptr_t& nRoot, RegistryView& eView,
+                  std::vector<std::wstring>& kPath)
 {
     if (strSection.compare(0, 3, L"64:") == 0)
         eView = RegistryView::k64;
@@ -157,10 +154,10 @@ bool ParseSection(const std::wstring& strSection, intptr_t& nRoot, RegistryView&
     if (nSlash == std::wstring::npos)
         return true;
     size_t nStart = nSlash + 1;
-    for (;;)
-    {
+    for (;;) {
         const size_t nEnd = strKey.find(L'\\', nStart);
-        const std::wstring strComponent = strKey.substr(nStart, nEnd == std::wstring::npos ? std::wstring::npos : nEnd - nStart);
+        const std::wstring strComponent =
+            strKey.substr(nStart, nEnd == std::wstring::npos ? std::wstring::npos : nEnd - nStart);
         if (strComponent.empty())
             return false;
         kPath.push_back(strComponent);
@@ -186,8 +183,7 @@ bool LoadInto(const std::string& strPath, RegTree& kTree)
     CSimpleIniA::TNamesDepend kSections;
     kIni.GetAllSections(kSections);
     kSections.sort(CSimpleIniA::Entry::LoadOrder());
-    for (const CSimpleIniA::Entry& kSection : kSections)
-    {
+    for (const CSimpleIniA::Entry& kSection : kSections) {
         intptr_t nRoot = 0;
         RegistryView eView = RegistryView::k64;
         std::vector<std::wstring> kPath;
@@ -198,8 +194,7 @@ bool LoadInto(const std::string& strPath, RegTree& kTree)
         CSimpleIniA::TNamesDepend kKeys;
         kIni.GetAllKeys(kSection.pItem, kKeys);
         kKeys.sort(CSimpleIniA::Entry::LoadOrder());
-        for (const CSimpleIniA::Entry& kKey : kKeys)
-        {
+        for (const CSimpleIniA::Entry& kKey : kKeys) {
             DWORD dwType = REG_NONE;
             std::vector<BYTE> kData;
             if (!ParseValue(kIni.GetValue(kSection.pItem, kKey.pItem, ""), dwType, kData))
@@ -219,11 +214,10 @@ bool SaveKey(CSimpleIniA& kIni, const std::wstring& strSection, const RegKey& kK
     const std::string strSectionUtf8 = ToUtf8(strSection);
     if (kIni.SetValue(strSectionUtf8.c_str(), nullptr, nullptr) < 0)
         return false;
-    for (const auto& [strKeyName, kValue] : kKey.kValues)
-    {
+    for (const auto& [strKeyName, kValue] : kKey.kValues) {
         std::string strText;
-        if (kValue.strName.find(L'=') != std::wstring::npos || !IsStorableName(kValue.strName)
-            || !FormatValue(kValue, strText))
+        if (kValue.strName.find(L'=') != std::wstring::npos || !IsStorableName(kValue.strName) ||
+            !FormatValue(kValue, strText))
             return false;
         const std::string strName = ToUtf8(kValue.strName.empty() ? std::wstring(kDefaultValueName) : kValue.strName);
         if (kIni.SetValue(strSectionUtf8.c_str(), strName.c_str(), strText.c_str()) < 0)
@@ -240,8 +234,7 @@ bool SaveKey(CSimpleIniA& kIni, const std::wstring& strSection, const RegKey& kK
 std::unique_lock<std::mutex> LockRegistry(RegTree*& pTree)
 {
     std::unique_lock<std::mutex> kLock(g_kMutex);
-    if (!g_bInitialised)
-    {
+    if (!g_bInitialised) {
         g_bInitialised = true;
         RegTree kLoaded;
         if (SettingFile() && LoadInto(SettingFile(), kLoaded))
@@ -255,8 +248,7 @@ std::vector<std::wstring> SplitKeyPath(const std::wstring& strPath)
 {
     std::vector<std::wstring> kComponents;
     size_t nStart = 0;
-    while (nStart <= strPath.size())
-    {
+    while (nStart <= strPath.size()) {
         size_t nEnd = strPath.find_first_of(L"\\/", nStart);
         if (nEnd == std::wstring::npos)
             nEnd = strPath.size();
@@ -267,22 +259,20 @@ std::vector<std::wstring> SplitKeyPath(const std::wstring& strPath)
     return kComponents;
 }
 
-RegKey* FindKey(RegTree& kTree, intptr_t nRoot, RegistryView eView, const std::vector<std::wstring>& kPath, bool bCreate)
+RegKey* FindKey(RegTree& kTree, intptr_t nRoot, RegistryView eView, const std::vector<std::wstring>& kPath,
+                bool bCreate)
 {
     const auto kRootKey = std::make_pair(nRoot, eView);
     auto itRoot = kTree.kRoots.find(kRootKey);
-    if (itRoot == kTree.kRoots.end())
-    {
+    if (itRoot == kTree.kRoots.end()) {
         if (!bCreate)
             return kPath.empty() && RootName(nRoot) ? &kTree.kRoots[kRootKey] : nullptr;
         itRoot = kTree.kRoots.emplace(kRootKey, RegKey{}).first;
     }
     RegKey* pKey = &itRoot->second;
-    for (const std::wstring& strComponent : kPath)
-    {
+    for (const std::wstring& strComponent : kPath) {
         auto it = pKey->kSubKeys.find(strComponent);
-        if (it == pKey->kSubKeys.end())
-        {
+        if (it == pKey->kSubKeys.end()) {
             if (!bCreate || !IsStorableName(strComponent))
                 return nullptr;
             it = pKey->kSubKeys.emplace(strComponent, RegKey{strComponent, {}, {}}).first;
@@ -305,8 +295,8 @@ bool CreateRegistryKey(HKEY hRoot, RegistryView eView, const std::wstring& strKe
     const std::vector<std::wstring> kPath = SplitKeyPath(strKey);
     RegTree* pTree = nullptr;
     auto kLock = LockRegistry(pTree);
-    return CreatableLocked(*pTree, RootValue(hRoot), eView, kPath)
-        && FindKey(*pTree, RootValue(hRoot), eView, kPath, true) != nullptr;
+    return CreatableLocked(*pTree, RootValue(hRoot), eView, kPath) &&
+           FindKey(*pTree, RootValue(hRoot), eView, kPath, true) != nullptr;
 }
 
 bool SetRegistryValue(HKEY hRoot, RegistryView eView, const std::wstring& strKey, const std::wstring& strName,
@@ -315,8 +305,8 @@ bool SetRegistryValue(HKEY hRoot, RegistryView eView, const std::wstring& strKey
     const std::vector<std::wstring> kPath = SplitKeyPath(strKey);
     RegTree* pTree = nullptr;
     auto kLock = LockRegistry(pTree);
-    return CreatableLocked(*pTree, RootValue(hRoot), eView, kPath)
-        && SetValueLocked(*pTree, RootValue(hRoot), eView, kPath, strName, dwType, std::move(kData));
+    return CreatableLocked(*pTree, RootValue(hRoot), eView, kPath) &&
+           SetValueLocked(*pTree, RootValue(hRoot), eView, kPath, strName, dwType, std::move(kData));
 }
 
 bool SetRegistryString(HKEY hRoot, RegistryView eView, const std::wstring& strKey, const std::wstring& strName,
@@ -369,10 +359,9 @@ bool SaveRegistryFile(const std::string& strNativePath)
     {
         RegTree* pTree = nullptr;
         auto kLock = LockRegistry(pTree);
-        for (const auto& [kRootKey, kRoot] : pTree->kRoots)
-        {
-            const std::wstring strSection = std::wstring(kRootKey.second == RegistryView::k64 ? L"64:" : L"32:")
-                + RootName(kRootKey.first);
+        for (const auto& [kRootKey, kRoot] : pTree->kRoots) {
+            const std::wstring strSection =
+                std::wstring(kRootKey.second == RegistryView::k64 ? L"64:" : L"32:") + RootName(kRootKey.first);
             if (!SaveKey(kIni, strSection, kRoot))
                 return false;
         }

@@ -18,14 +18,14 @@ struct NoCaseLess
 
 struct RegValue
 {
-    std::wstring strName;  // as first set
+    std::wstring strName; // as first set
     DWORD dwType = REG_NONE;
     std::vector<BYTE> kData;
 };
 
 struct RegKey
 {
-    std::wstring strName;  // as first created
+    std::wstring strName; // as first created
     std::map<std::wstring, RegKey, NoCaseLess> kSubKeys;
     std::map<std::wstring, RegValue, NoCaseLess> kValues;
 };

@@ -33,9 +33,8 @@ struct Privilege
 
 // The privileges the process token holds, with their Windows LUIDs.
 constexpr Privilege kPrivileges[] = {
-    {L"SeSecurityPrivilege", 8, false},   {L"SeTakeOwnershipPrivilege", 9, false},
-    {L"SeBackupPrivilege", 17, false},    {L"SeRestorePrivilege", 18, false},
-    {L"SeChangeNotifyPrivilege", 23, true},
+    {L"SeSecurityPrivilege", 8, false}, {L"SeTakeOwnershipPrivilege", 9, false}, {L"SeBackupPrivilege", 17, false},
+    {L"SeRestorePrivilege", 18, false}, {L"SeChangeNotifyPrivilege", 23, true},
 };
 
 struct Descriptor : LocalObject
@@ -127,10 +126,8 @@ BOOL LookupPrivilegeValueW(LPCWSTR pszSystem, LPCWSTR pszName, LUID* pLuid)
 {
     if (!pszName || !pLuid || (pszSystem && *pszSystem))
         return Fail(ERROR_INVALID_PARAMETER);
-    for (const Privilege& kPrivilege : kPrivileges)
-    {
-        if (Equal(kPrivilege.pszName, pszName))
-        {
+    for (const Privilege& kPrivilege : kPrivileges) {
+        if (Equal(kPrivilege.pszName, pszName)) {
             *pLuid = {kPrivilege.dwLuid, 0};
             SetLastError(ERROR_SUCCESS);
             return TRUE;
@@ -149,8 +146,7 @@ BOOL AdjustTokenPrivileges(HANDLE hToken, BOOL bDisableAll, TOKEN_PRIVILEGES* pN
     const DWORD dwFault = TakeFault(L"AdjustTokenPrivileges", L"");
     kLock.lock();
     std::wstring strDetail;
-    if (dwFault == ERROR_NOT_ALL_ASSIGNED)
-    {
+    if (dwFault == ERROR_NOT_ALL_ASSIGNED) {
         RecordCall(L"AdjustTokenPrivileges", L"", L"not all assigned");
         SetLastError(ERROR_NOT_ALL_ASSIGNED);
         return TRUE;
@@ -161,15 +157,11 @@ BOOL AdjustTokenPrivileges(HANDLE hToken, BOOL bDisableAll, TOKEN_PRIVILEGES* pN
 
     std::vector<std::pair<DWORD, bool>> kChanges;
     bool bAllAssigned = true;
-    if (bDisableAll)
-    {
+    if (bDisableAll) {
         for (const auto& [dwLuid, bEnabled] : g_kEnabled)
             kChanges.emplace_back(dwLuid, false);
-    }
-    else
-    {
-        for (DWORD i = 0; i < pNewState->PrivilegeCount; ++i)
-        {
+    } else {
+        for (DWORD i = 0; i < pNewState->PrivilegeCount; ++i) {
             const LUID_AND_ATTRIBUTES& kEntry = pNewState->Privileges[i];
             if (kEntry.Luid.HighPart != 0 || !FindPrivilege(kEntry.Luid.LowPart))
                 bAllAssigned = false;
@@ -181,10 +173,9 @@ BOOL AdjustTokenPrivileges(HANDLE hToken, BOOL bDisableAll, TOKEN_PRIVILEGES* pN
     for (const auto& [dwLuid, bEnable] : kChanges)
         if (g_kEnabled[dwLuid] != bEnable)
             kPrevious.push_back({{dwLuid, 0}, g_kEnabled[dwLuid] ? SE_PRIVILEGE_ENABLED : 0u});
-    if (pPreviousState)
-    {
-        const DWORD dwNeeded = static_cast<DWORD>(sizeof(TOKEN_PRIVILEGES)
-            + (kPrevious.empty() ? 0 : (kPrevious.size() - 1) * sizeof(LUID_AND_ATTRIBUTES)));
+    if (pPreviousState) {
+        const DWORD dwNeeded = static_cast<DWORD>(
+            sizeof(TOKEN_PRIVILEGES) + (kPrevious.empty() ? 0 : (kPrevious.size() - 1) * sizeof(LUID_AND_ATTRIBUTES)));
         if (pReturnLength)
             *pReturnLength = dwNeeded;
         if (dwBufferLength < dwNeeded)
@@ -192,8 +183,7 @@ BOOL AdjustTokenPrivileges(HANDLE hToken, BOOL bDisableAll, TOKEN_PRIVILEGES* pN
         pPreviousState->PrivilegeCount = static_cast<DWORD>(kPrevious.size());
         std::copy(kPrevious.begin(), kPrevious.end(), pPreviousState->Privileges);
     }
-    for (const auto& [dwLuid, bEnable] : kChanges)
-    {
+    for (const auto& [dwLuid, bEnable] : kChanges) {
         if (g_kEnabled[dwLuid] == bEnable)
             continue;
         g_kEnabled[dwLuid] = bEnable;
@@ -235,8 +225,7 @@ BOOL GetUserNameW(LPWSTR pszBuffer, DWORD* pnSize)
         return Fail(ERROR_INVALID_PARAMETER);
     const std::wstring strName = UserName();
     const DWORD dwNeeded = static_cast<DWORD>(strName.size() + 1);
-    if (!pszBuffer || *pnSize < dwNeeded)
-    {
+    if (!pszBuffer || *pnSize < dwNeeded) {
         *pnSize = dwNeeded;
         return Fail(ERROR_INSUFFICIENT_BUFFER);
     }
@@ -252,12 +241,10 @@ BOOL LookupAccountNameW(LPCWSTR pszSystem, LPCWSTR pszAccount, PSID pSid, DWORD*
         return Fail(ERROR_INVALID_PARAMETER);
     std::wstring strSid;
     std::wstring strDomain = L"BUILTIN";
-    if (Equal(pszAccount, UserName()))
-    {
+    if (Equal(pszAccount, UserName())) {
         strSid = CurrentUserSid();
         strDomain = L"LOCALHOST";
-    }
-    else if (Equal(pszAccount, L"Administrators"))
+    } else if (Equal(pszAccount, L"Administrators"))
         strSid = kAdministratorsSid;
     else if (Equal(pszAccount, L"SYSTEM"))
         strSid = kSystemSid;
@@ -265,8 +252,7 @@ BOOL LookupAccountNameW(LPCWSTR pszSystem, LPCWSTR pszAccount, PSID pSid, DWORD*
         return Fail(ERROR_NONE_MAPPED);
     const DWORD dwSidBytes = static_cast<DWORD>((strSid.size() + 1) * sizeof(wchar_t));
     const DWORD dwDomainChars = static_cast<DWORD>(strDomain.size() + 1);
-    if (!pSid || *pcbSid < dwSidBytes || !pszDomain || *pcchDomain < dwDomainChars)
-    {
+    if (!pSid || *pcbSid < dwSidBytes || !pszDomain || *pcchDomain < dwDomainChars) {
         *pcbSid = dwSidBytes;
         *pcchDomain = dwDomainChars;
         return Fail(ERROR_INSUFFICIENT_BUFFER);
@@ -322,11 +308,10 @@ DWORD SetEntriesInAclW(ULONG nCount, EXPLICIT_ACCESS_W* pEntries, PACL pOldAcl, 
     auto pAcl = std::make_unique<ACL>();
     if (pOldAcl)
         pAcl->kEntries = pOldAcl->kEntries;
-    for (ULONG i = 0; i < nCount; ++i)
-    {
+    for (ULONG i = 0; i < nCount; ++i) {
         const EXPLICIT_ACCESS_W& kAccess = pEntries[i];
-        if (kAccess.Trustee.TrusteeForm != TRUSTEE_IS_SID || !kAccess.Trustee.ptstrName
-            || (kAccess.grfAccessMode != GRANT_ACCESS && kAccess.grfAccessMode != SET_ACCESS))
+        if (kAccess.Trustee.TrusteeForm != TRUSTEE_IS_SID || !kAccess.Trustee.ptstrName ||
+            (kAccess.grfAccessMode != GRANT_ACCESS && kAccess.grfAccessMode != SET_ACCESS))
             return ERROR_INVALID_PARAMETER;
         const std::wstring strSid = kAccess.Trustee.ptstrName;
         auto it = std::find_if(pAcl->kEntries.begin(), pAcl->kEntries.end(),
@@ -347,29 +332,26 @@ DWORD SetNamedSecurityInfoW(LPWSTR pszName, SE_OBJECT_TYPE eType, DWORD dwInform
 {
     (void)pGroup;
     (void)pSacl;
-    if (!pszName || eType != SE_FILE_OBJECT || ((dwInformation & OWNER_SECURITY_INFORMATION) && !pOwner)
-        || ((dwInformation & DACL_SECURITY_INFORMATION) && !pDacl))
+    if (!pszName || eType != SE_FILE_OBJECT || ((dwInformation & OWNER_SECURITY_INFORMATION) && !pOwner) ||
+        ((dwInformation & DACL_SECURITY_INFORMATION) && !pDacl))
         return ERROR_INVALID_PARAMETER;
     std::wstring strDetail;
     if (dwInformation & OWNER_SECURITY_INFORMATION)
         strDetail = L"owner " + std::wstring(static_cast<const wchar_t*>(pOwner));
-    if (dwInformation & DACL_SECURITY_INFORMATION)
-    {
+    if (dwInformation & DACL_SECURITY_INFORMATION) {
         strDetail += strDetail.empty() ? L"dacl" : L" dacl";
         for (const AccessEntry& kEntry : pDacl->kEntries)
             strDetail += L" " + kEntry.strSid + L":" + std::to_wstring(kEntry.dwMask);
     }
     const DWORD dwFault = TakeFault(L"SetNamedSecurityInfoW", pszName);
-    if (dwFault != ERROR_SUCCESS)
-    {
+    if (dwFault != ERROR_SUCCESS) {
         RecordCall(L"SetNamedSecurityInfoW", pszName, strDetail + L" error " + std::to_wstring(dwFault));
         return dwFault;
     }
     std::lock_guard<std::mutex> kLock(g_kMutex);
     std::string strKey;
     FileSecurity kSecurity;
-    if (!LookupFileLocked(pszName, strKey, kSecurity))
-    {
+    if (!LookupFileLocked(pszName, strKey, kSecurity)) {
         RecordCall(L"SetNamedSecurityInfoW", pszName, strDetail + L" error 2");
         return ERROR_FILE_NOT_FOUND;
     }

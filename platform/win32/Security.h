@@ -113,7 +113,7 @@ struct TRUSTEE_W
     int MultipleTrusteeOperation;
     TRUSTEE_FORM TrusteeForm;
     TRUSTEE_TYPE TrusteeType;
-    LPWSTR ptstrName;  // the SID for TRUSTEE_IS_SID
+    LPWSTR ptstrName; // the SID for TRUSTEE_IS_SID
 };
 
 struct EXPLICIT_ACCESS_W

@@ -11,7 +11,7 @@ std::atomic<uint32_t (*)()> g_pfnTickSource{nullptr};
 
 uint32_t GetTickCount()
 {
-    if (uint32_t (*pfnSource)() = g_pfnTickSource.load())
+    if (uint32_t(*pfnSource)() = g_pfnTickSource.load())
         return pfnSource();
     const auto kNow = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(kNow).count());

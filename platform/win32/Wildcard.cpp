@@ -13,25 +13,17 @@ bool Match(const std::wstring& strName, const std::wstring& strPattern)
     size_t nPattern = 0;
     size_t nStarPattern = std::wstring::npos;
     size_t nStarName = 0;
-    while (nName < strName.size())
-    {
-        if (nPattern < strPattern.size() && (strPattern[nPattern] == L'?' || strPattern[nPattern] == strName[nName]))
-        {
+    while (nName < strName.size()) {
+        if (nPattern < strPattern.size() && (strPattern[nPattern] == L'?' || strPattern[nPattern] == strName[nName])) {
             ++nName;
             ++nPattern;
-        }
-        else if (nPattern < strPattern.size() && strPattern[nPattern] == L'*')
-        {
+        } else if (nPattern < strPattern.size() && strPattern[nPattern] == L'*') {
             nStarPattern = nPattern++;
             nStarName = nName;
-        }
-        else if (nStarPattern != std::wstring::npos)
-        {
+        } else if (nStarPattern != std::wstring::npos) {
             nPattern = nStarPattern + 1;
             nName = ++nStarName;
-        }
-        else
-        {
+        } else {
             return false;
         }
     }
@@ -54,8 +46,8 @@ bool MatchWildcard(const std::wstring& strName, const std::wstring& strPattern)
     if (Match(strUpperName, strUpperPattern))
         return true;
     const size_t nLength = strUpperPattern.size();
-    return nLength >= 2 && strUpperPattern.compare(nLength - 2, 2, L".*") == 0
-        && Match(strUpperName, strUpperPattern.substr(0, nLength - 2));
+    return nLength >= 2 && strUpperPattern.compare(nLength - 2, 2, L".*") == 0 &&
+           Match(strUpperName, strUpperPattern.substr(0, nLength - 2));
 }
 
 bool HasWildcard(const std::wstring& strText)

@@ -12,8 +12,10 @@ namespace KT {
 class CBase;
 class CBound;
 class CTransform;
-template <typename T> class CBuffer;
-template <typename T> struct CVector3;
+template <typename T>
+class CBuffer;
+template <typename T>
+struct CVector3;
 
 // The host's member visitor, handed to DescribeMembers. Each class reports its members by
 // name and type, most derived class first. Calls nest as: begin (group, array or element),
@@ -44,14 +46,14 @@ public:
     virtual void AddUniqueId(const std::wstring& strName, uint64_t nValue) = 0;
     virtual void AddFloat(const std::wstring& strName, float* pField, bool bReadOnly) = 0;
     // pField is a signed 32-bit enumeration; kNames maps its values to their names.
-    virtual void AddEnumMap(const std::wstring& strName, int32_t* pField,
-                            const std::map<int32_t, std::wstring>& kNames, bool bReadOnly) = 0;
+    virtual void AddEnumMap(const std::wstring& strName, int32_t* pField, const std::map<int32_t, std::wstring>& kNames,
+                            bool bReadOnly) = 0;
     // pNames holds nCount flag names; the first names the empty set, then bit 0, bit 1, ...
-    virtual void AddFlags(const std::wstring& strName, uint32_t* pField, const std::wstring* pNames,
-                          int32_t nCount, bool bReadOnly) = 0;
+    virtual void AddFlags(const std::wstring& strName, uint32_t* pField, const std::wstring* pNames, int32_t nCount,
+                          bool bReadOnly) = 0;
     // pNames holds nCount value names, indexed by the field's value.
-    virtual void AddEnumList(const std::wstring& strName, uint8_t* pField, const std::wstring* pNames,
-                             int32_t nCount, bool bReadOnly) = 0;
+    virtual void AddEnumList(const std::wstring& strName, uint8_t* pField, const std::wstring* pNames, int32_t nCount,
+                             bool bReadOnly) = 0;
     // pMatrix points to 9 floats, row-major.
     virtual void AddMatrix3(const std::wstring& strName, float* pMatrix, bool bReadOnly) = 0;
     // pMatrix points to 16 floats, row-major, translation in the fourth row.
@@ -59,8 +61,7 @@ public:
     virtual void AddTransform(const std::wstring& strName, CTransform* pField, bool bReadOnly) = 0;
     virtual void AddBound(const std::wstring& strName, CBound* pField, bool bReadOnly) = 0;
     virtual void AddUIntBuffer(const std::wstring& strName, CBuffer<unsigned int>* pField, bool bReadOnly) = 0;
-    virtual void AddVector3Buffer(const std::wstring& strName, CBuffer<CVector3<float>>* pField,
-                                  bool bReadOnly) = 0;
+    virtual void AddVector3Buffer(const std::wstring& strName, CBuffer<CVector3<float>>* pField, bool bReadOnly) = 0;
     virtual void AddIndexList(const std::wstring& strName, CArrayList<uint32_t>* pField, bool bReadOnly) = 0;
     // pObject may be null; no reference is taken.
     virtual void AddObjectRef(const std::wstring& strName, CBase* pObject) = 0;

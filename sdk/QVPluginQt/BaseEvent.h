@@ -37,7 +37,10 @@ public:
 
     // True when this event's class is the class of kOther or derives from it,
     // judged by the names of the type records.
-    virtual bool IsKindOf(const CBaseEvent& kOther) const { return GetType().IsOrDerivesFrom(kOther.GetType().pszName); }
+    virtual bool IsKindOf(const CBaseEvent& kOther) const
+    {
+        return GetType().IsOrDerivesFrom(kOther.GetType().pszName);
+    }
 
     // True when both events' type records carry the same name.
     virtual bool IsSameType(const CBaseEvent& kOther) const

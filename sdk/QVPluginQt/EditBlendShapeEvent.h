@@ -16,10 +16,7 @@ public:
 
     const CEventType& GetType() const override { return StaticType(); }
 
-    CRefPtr<CBaseEvent> Create() const override
-    {
-        return CRefPtr<CBaseEvent>(new (std::nothrow) CEditBlendShapeEvent);
-    }
+    CRefPtr<CBaseEvent> Create() const override { return CRefPtr<CBaseEvent>(new (std::nothrow) CEditBlendShapeEvent); }
 };
 
 } // namespace QV

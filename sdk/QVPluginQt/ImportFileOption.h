@@ -31,9 +31,9 @@ public:
             m_pHeldObject->Release();
     }
 
-    std::wstring m_strExternal;           // offset 8
-    int32_t m_nExternalKind = 2;          // offset 40
-    bool m_bExternalFlag = true;          // offset 44
+    std::wstring m_strExternal;  // offset 8
+    int32_t m_nExternalKind = 2; // offset 40
+    bool m_bExternalFlag = true; // offset 44
     // One reference held by the record; null in every plug-in use.
     KT::CHandle* m_pHeldObject = nullptr; // offset 48
 };

@@ -28,7 +28,8 @@ public:
     // Sets the plug-in up: strPluginFolder is the folder of the plug-in's library
     // (ending in a separator), strHostArgument a text of the host's handed on
     // unchanged, pApp the host interface (kept, never owned).
-    virtual KT::Result Initialize(const QString& strPluginFolder, const QString& strHostArgument, CQuorvaneInterface* pApp) = 0;
+    virtual KT::Result Initialize(const QString& strPluginFolder, const QString& strHostArgument,
+                                  CQuorvaneInterface* pApp) = 0;
     virtual KT::Result Finalize() = 0;
     virtual KT::Result GetDockWidgetList(QList<QDockWidget*>& kDockWidgets) = 0;
     virtual KT::Result GetSectionList(QList<CSectionInterface*>& kSections) = 0;

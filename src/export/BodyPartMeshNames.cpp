@@ -29,8 +29,8 @@ const std::map<std::wstring, std::vector<std::wstring>> g_kMeshBodyParts = {
 };
 
 const std::map<int32_t, std::wstring> g_kSplitPartNames = {
-    {EGozSplit::EyeWinker, L"Std_Eyelash"}, {EGozSplit::FingerNails, L"Std_Nails"},
-    {EGozSplit::ToeNails, L"Std_Nails"},    {EGozSplit::SkinHead, L"Std_Skin_Head"},
+    {EGozSplit::EyeWinker, L"Std_Eyelash"},  {EGozSplit::FingerNails, L"Std_Nails"},
+    {EGozSplit::ToeNails, L"Std_Nails"},     {EGozSplit::SkinHead, L"Std_Skin_Head"},
     {EGozSplit::SkinBody, L"Std_Skin_Body"}, {EGozSplit::SkinArm, L"Std_Skin_Arm"},
     {EGozSplit::SkinLeg, L"Std_Skin_Leg"},
 };

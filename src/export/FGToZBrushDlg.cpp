@@ -79,10 +79,10 @@ void FGToZBrushDlg::ConnectWidgets()
                                                          IsVelluxOn());
     });
     connect(ui.qtCreateinNewLayerCheckBox, &QCheckBox::clicked, this, &FGToZBrushDlg::OnCreateInNewLayerToggled);
-    for (QCheckBox* pSplitBox : {ui.qtSkinHeadCheckBox, ui.qtSkinBodyCheckBox, ui.qtSkinArmCheckBox,
-                                 ui.qtSkinLegCheckBox, ui.qtEyeSockerCheckBox, ui.qtEyewinkerCheckBox,
-                                 ui.qtFingerNailsCheckBox, ui.qtToeNailsCheckBox, ui.qtMouthCheckBox,
-                                 ui.qtTearDuctsCheckBox})
+    for (QCheckBox* pSplitBox :
+         {ui.qtSkinHeadCheckBox, ui.qtSkinBodyCheckBox, ui.qtSkinArmCheckBox, ui.qtSkinLegCheckBox,
+          ui.qtEyeSockerCheckBox, ui.qtEyewinkerCheckBox, ui.qtFingerNailsCheckBox, ui.qtToeNailsCheckBox,
+          ui.qtMouthCheckBox, ui.qtTearDuctsCheckBox})
         connect(pSplitBox, &QCheckBox::clicked, this, [this] { (void)UpdateSubdivFromBaseModel(); });
     connect(ui.qtRelinkDefaultPolygroupCheckBox, &QCheckBox::clicked, this,
             [this] { m_bRelinkDefaultPolygroup = m_kUi.qtRelinkDefaultPolygroupCheckBox->isChecked(); });
@@ -109,13 +109,12 @@ void FGToZBrushDlg::InitActionTexts()
     (void)g_kGozActionInfoTexts.Add(std::wstring());
     (void)g_kGozActionInfoTexts.Add(
         QObject::tr("[QVGoZBursh] It will auto rename.", "export remark: GoZ file exists").toStdWString());
-    (void)g_kGozActionInfoTexts.Add(
-        QObject::tr("[QVGoZBursh] This content has some name mesh. It will auto rename.",
-                        "export remark: name used twice")
-            .toStdWString());
+    (void)g_kGozActionInfoTexts.Add(QObject::tr("[QVGoZBursh] This content has some name mesh. It will auto rename.",
+                                                "export remark: name used twice")
+                                        .toStdWString());
     (void)g_kGozActionInfoTexts.Add(
         QObject::tr("[QVGoZBursh] Mesh contain polygon that side of numbers more than 4, goz does not support.",
-                        "export remark: polygons")
+                    "export remark: polygons")
             .toStdWString());
     (void)g_kGozActionInfoTexts.Add(
         QObject::tr("[QVGoZBursh] The mesh name is invalid. It will auto rename.", "export remark: invalid name")
@@ -164,9 +163,7 @@ try {
     OnVelluxCheckBoxToggled();
     if (!bRebuild)
         RestoreRowOptions(kKept);
-}
-catch (...)
-{
+} catch (...) {
     // Nothing may reach the host; the table keeps what was shown before.
 }
 

@@ -192,7 +192,7 @@ KT::CHandle* FGToZBrushDlg::GetSingleChildMesh(KT::CHandle* pObject)
 }
 
 KT::Result FGToZBrushDlg::GetGozAllMeshNameUnderObject(CGozExportMeshInfoList kRecords,
-                                                      KT::CArrayList<KT::CArrayList<std::wstring>>& kNames)
+                                                       KT::CArrayList<KT::CArrayList<std::wstring>>& kNames)
 {
     return KT::Guarded([&]() -> KT::Result {
         for (const CGozExportMeshInfo& kRecord : kRecords) {
@@ -266,7 +266,8 @@ KT::Result FGToZBrushDlg::SetGozActionInfo(CGozExportMeshInfoList& kRecords, con
         for (size_t k = 0; k < kNames.size(); ++k) {
             if (kNames[k] == MakeValidIdentifier(kNames[k]))
                 continue;
-            const KT::Result r = fnOwner(k).SetActiveAction(EGozExportAction::Create, EGozExportActionInfo::InvalidName);
+            const KT::Result r =
+                fnOwner(k).SetActiveAction(EGozExportAction::Create, EGozExportActionInfo::InvalidName);
             if (!KTOK(r))
                 return r;
         }
@@ -336,9 +337,8 @@ KT::Result FGToZBrushDlg::CollectExportObjects(KT::CArrayList<KT::CHandle*>& kOb
             }
             return KTS_OK;
         };
-        KT_RETURN_IF_FAILED(
-            fnExpandFirst(GozNodeType::Character,
-                          {ENodeType::Eye36, ENodeType::Teeth37, ENodeType::EyeElement50, ENodeType::EyeElement51}));
+        KT_RETURN_IF_FAILED(fnExpandFirst(GozNodeType::Character, {ENodeType::Eye36, ENodeType::Teeth37,
+                                                                   ENodeType::EyeElement50, ENodeType::EyeElement51}));
         return fnExpandFirst(5, {ENodeType(5)});
     });
 }

@@ -73,10 +73,10 @@ bool FGToZBrushDlg::IsCheckSplitBodyMesh() const
     const CFGtoZBrushDlgUiComponent& ui = m_kUi;
     if (!ui.qtSplitBodyPartGroupBox->isEnabled())
         return false;
-    for (const QCheckBox* pBox : {ui.qtEyewinkerCheckBox, ui.qtEyeSockerCheckBox, ui.qtTearDuctsCheckBox,
-                                  ui.qtMouthCheckBox, ui.qtFingerNailsCheckBox, ui.qtToeNailsCheckBox,
-                                  ui.qtSkinHeadCheckBox, ui.qtSkinBodyCheckBox, ui.qtSkinArmCheckBox,
-                                  ui.qtSkinLegCheckBox})
+    for (const QCheckBox* pBox :
+         {ui.qtEyewinkerCheckBox, ui.qtEyeSockerCheckBox, ui.qtTearDuctsCheckBox, ui.qtMouthCheckBox,
+          ui.qtFingerNailsCheckBox, ui.qtToeNailsCheckBox, ui.qtSkinHeadCheckBox, ui.qtSkinBodyCheckBox,
+          ui.qtSkinArmCheckBox, ui.qtSkinLegCheckBox})
         if (pBox->isChecked())
             return true;
     return false;
@@ -163,9 +163,9 @@ void FGToZBrushDlg::UpdateDialogState()
         ui.qtPoseGroupBox->setVisible(false);
     }
 
-    for (QWidget* pWidget : std::initializer_list<QWidget*>{ui.qtConvertWrinkleDetailCheckBox,
-                                                            ui.qtCreateinNewLayerCheckBox,
-                                                            ui.qtRelinkDefaultPolygroupCheckBox, ui.qtVelluxCheckBox})
+    for (QWidget* pWidget :
+         std::initializer_list<QWidget*>{ui.qtConvertWrinkleDetailCheckBox, ui.qtCreateinNewLayerCheckBox,
+                                         ui.qtRelinkDefaultPolygroupCheckBox, ui.qtVelluxCheckBox})
         pWidget->setVisible(!m_kHandOver.bExpressionMode);
     (void)UpdateRelinkDefaultPolygroupCheckBox();
 

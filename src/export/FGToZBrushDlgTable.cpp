@@ -144,8 +144,9 @@ void FGToZBrushDlg::SetRemarkCell(int nRow, const CGozExportMeshInfo& kRecord, b
     if (IsCharacterLikeType(kRecord.m_eNodeType) &&
         (bAllRemarksOfCharacters || kRecord.GetActiveInfo() == EGozExportActionInfo::AutoRename))
         nRemark = 0;
-    const QString strRemark =
-        nRemark < g_kGozActionInfoTexts.GetCount() ? QString::fromStdWString(g_kGozActionInfoTexts[nRemark]) : QString();
+    const QString strRemark = nRemark < g_kGozActionInfoTexts.GetCount()
+                                  ? QString::fromStdWString(g_kGozActionInfoTexts[nRemark])
+                                  : QString();
     QTableWidgetItem* pItem = NewTextItem(strRemark);
     pItem->setToolTip(strRemark);
     m_kUi.qtFGGoZToZBrushTableWidget->setItem(nRow, COLUMN_REMARK, pItem);
@@ -233,8 +234,8 @@ void FGToZBrushDlg::FillMeshTable(const CGozExportMeshInfoList& kRecords)
 
             QCheckBox* pSmooth = NewCellCheckBox(kTable, nRow, COLUMN_SMOOTH);
             (void)kBlocker.Add(pSmooth);
-            const bool bSmoothEnabled = !kRecord.m_bNoNormal && kRecord.m_nSubdivLevel > 0 &&
-                                        eActive != EGozExportAction::Relink && bVellux;
+            const bool bSmoothEnabled =
+                !kRecord.m_bNoNormal && kRecord.m_nSubdivLevel > 0 && eActive != EGozExportAction::Relink && bVellux;
             pSmooth->setEnabled(bSmoothEnabled);
             pSmooth->setChecked(bSmoothEnabled && kRecord.m_bSmooth);
             connect(pSmooth, &QCheckBox::clicked, pSmooth, [this, nRow](bool bChecked) {

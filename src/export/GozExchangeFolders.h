@@ -24,7 +24,7 @@ struct CGozExchangeFolders
     KT::Result Recreate() const;
 
     std::wstring m_strRoot;
-    std::wstring m_strExport;  // ends in a backslash
+    std::wstring m_strExport; // ends in a backslash
     std::wstring m_strDiffuse;
     std::wstring m_strDisplacement;
     std::wstring m_strSettingsFile;

@@ -13,19 +13,19 @@
 // What the export does with one record. Stored as unsigned 64-bit in the action map.
 enum class EGozExportAction : uint64_t
 {
-    Create = 0,  // a new ZBrush tool; a clashing name gets a running number
-    Relink = 1,  // updates the GoZ file of the same name in the GoZ project folder
-    Skip = 2,    // cannot be sent (a face with more than four sides); removed before export
+    Create = 0, // a new ZBrush tool; a clashing name gets a running number
+    Relink = 1, // updates the GoZ file of the same name in the GoZ project folder
+    Skip = 2,   // cannot be sent (a face with more than four sides); removed before export
 };
 
 // The remark that goes with an action; indexes g_kGozActionInfoTexts.
 enum class EGozExportActionInfo : uint64_t
 {
     None = 0,
-    AutoRename = 1,            // a GoZ file of this name exists
-    SameNameMesh = 2,          // another record of this export has the same name
-    PolygonOverFourSides = 3,  // GoZ takes no face with more than four sides
-    InvalidName = 4,           // the name holds characters that are not allowed
+    AutoRename = 1,           // a GoZ file of this name exists
+    SameNameMesh = 2,         // another record of this export has the same name
+    PolygonOverFourSides = 3, // GoZ takes no face with more than four sides
+    InvalidName = 4,          // the name holds characters that are not allowed
 };
 
 // One unit the GoZ button sends to ZBrush: the host object it stands for, its name,

@@ -102,8 +102,8 @@ KT::Result CGozExportRun::RemoveLodMeshes() const
         }
         if (kRemove.IsEmpty())
             return KTS_OK;
-        (void)m_pApp->UI()->MessageBox(tr("[QVGoZBursh] Lod mesh will remove."), QString(), 0,
-                                       IUIService::ICON_WARNING, IUIService::BUTTON_OK, 0, QString());
+        (void)m_pApp->UI()->MessageBox(tr("[QVGoZBursh] Lod mesh will remove."), QString(), 0, IUIService::ICON_WARNING,
+                                       IUIService::BUTTON_OK, 0, QString());
         return m_pApp->Edit()->DeleteObjects(kRemove, true, true, true);
     });
 }
@@ -243,7 +243,8 @@ KT::Result CGozExportRun::RunSteps()
                 // Two rows never export to one GoZ file: a later row of a name that is
                 // out already goes under a unique name, as a Create row does.
                 CGozExportMeshInfo kAsCreate = kRecord;
-                KT_RETURN_IF_FAILED(kAsCreate.SetActiveAction(EGozExportAction::Create, EGozExportActionInfo::SameNameMesh));
+                KT_RETURN_IF_FAILED(
+                    kAsCreate.SetActiveAction(EGozExportAction::Create, EGozExportActionInfo::SameNameMesh));
                 kAsCreate.SelectAction(static_cast<int>(EGozExportAction::Create));
                 (void)kGozNames.RemoveAll();
                 KT_RETURN_IF_FAILED(GetGozNamesOfHandle(m_pApp, kAsCreate, pHandle, m_kSplit, fnReadObjectList,

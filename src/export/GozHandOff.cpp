@@ -79,12 +79,9 @@ KT::Result ResolveInApplicationFolder(const std::wstring& strFolder, const std::
 
 CGozHandOff::CGozHandOff(QV::CQuorvaneInterface* pApp, QString strPixologicFolder, QString strPluginDataFolder,
                          bool bExpressionMode)
-    : m_pApp(pApp),
-      m_strPixologicFolder(std::move(strPixologicFolder)),
-      m_strPluginDataFolder(std::move(strPluginDataFolder)),
-      m_bExpressionMode(bExpressionMode)
-{
-}
+    : m_pApp(pApp), m_strPixologicFolder(std::move(strPixologicFolder)),
+      m_strPluginDataFolder(std::move(strPluginDataFolder)), m_bExpressionMode(bExpressionMode)
+{}
 
 std::wstring CGozHandOff::GetApplicationFolder() const
 {
@@ -94,8 +91,8 @@ std::wstring CGozHandOff::GetApplicationFolder() const
 KT::Result CGozHandOff::ReadInfoKey(const wchar_t* pszKey, std::wstring& strValue) const
 {
     std::array<char, kInfoValueSize> acBuffer{};
-    const KT::Result r = m_pApp->File()->ReadProfileString(GetApplicationFolder() + kInfoFile, pszKey,
-                                                           acBuffer.data(), acBuffer.size());
+    const KT::Result r =
+        m_pApp->File()->ReadProfileString(GetApplicationFolder() + kInfoFile, pszKey, acBuffer.data(), acBuffer.size());
     acBuffer.back() = '\0';
     strValue = AnsiToWide(acBuffer.data());
     return r;
@@ -163,7 +160,8 @@ KT::Result CGozHandOff::WriteGoZInfoAndLaunchZBrush(const KT::CArrayList<std::ws
 
         if (!WriteTextFile(strListPath, L"w+", strListText, bOpened)) {
             if (!bOpened)
-                qDebug().noquote().nospace() << "open object list " << QString::fromStdWString(strListPath) << " fail...";
+                qDebug().noquote().nospace()
+                    << "open object list " << QString::fromStdWString(strListPath) << " fail...";
             return KTE_FAIL;
         }
 

@@ -53,8 +53,7 @@ KT::Result NoRenameCallback(std::wstring)
 RenameHostObjectCallback::RenameHostObjectCallback(QV::CQuorvaneInterface* pApp, KT::CHandle* pHandle,
                                                    std::wstring strCurrentName)
     : m_pApp(pApp), m_pHandle(pHandle), m_strCurrentName(std::move(strCurrentName))
-{
-}
+{}
 
 KT::Result RenameHostObjectCallback::operator()(std::wstring strNewName) const
 {

@@ -8,16 +8,16 @@
 
 #include <utility>
 
-CGozPoseMotion::CGozPoseMotion(QV::CQuorvaneInterface* pApp, QString strPixologicFolder,
-                               QV::EMotionPlusData eDataType, QString& strCache)
+CGozPoseMotion::CGozPoseMotion(QV::CQuorvaneInterface* pApp, QString strPixologicFolder, QV::EMotionPlusData eDataType,
+                               QString& strCache)
     : m_pApp(pApp), m_strPixologicFolder(std::move(strPixologicFolder)), m_eDataType(eDataType), m_strCache(strCache)
-{
-}
+{}
 
 KT::Result CGozPoseMotion::SaveGozPoseMotion(const std::wstring& strGozName)
 {
     return KT::Guarded([&]() -> KT::Result {
-        const std::wstring strProjectFolder = AddTrailingBackslash((m_strPixologicFolder + "GoZProjects/Default/").toStdWString());
+        const std::wstring strProjectFolder =
+            AddTrailingBackslash((m_strPixologicFolder + "GoZProjects/Default/").toStdWString());
         KT::CHandle* pCharacter = m_pApp->Avatar()->GetCurrentAvatar();
         QV::ENodeType eNodeType = QV::ENodeType::NONE;
         (void)m_pApp->Query()->GetNodeType(pCharacter, eNodeType);

@@ -5,7 +5,8 @@
 #include "foundation/StringUtils.h"
 #include "foundation/Guarded.h"
 
-KT::Result CGozSettingsFile::SetMesh(const std::wstring& strGozName, const CGozExportMeshInfo& kRecord, bool bScaleRatio)
+KT::Result CGozSettingsFile::SetMesh(const std::wstring& strGozName, const CGozExportMeshInfo& kRecord,
+                                     bool bScaleRatio)
 {
     return KT::Guarded([&]() -> KT::Result {
         json::Array kStrengths;

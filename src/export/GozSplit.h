@@ -31,9 +31,9 @@ inline constexpr int32_t AllParts = 2047;
 namespace EGozPoseOption {
 enum : int32_t
 {
-    NoPose = 0,  // no current character
+    NoPose = 0, // no current character
     TPose = 1,
-    BindPose = 2,  // also the choice when no pose button is checked
-    CurrentPose = 3,  // forced in expression mode
+    BindPose = 2,    // also the choice when no pose button is checked
+    CurrentPose = 3, // forced in expression mode
 };
 } // namespace EGozPoseOption

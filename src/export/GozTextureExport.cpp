@@ -62,8 +62,7 @@ int32_t ComputeTileNumber(float fU, float fV, int32_t nTileIndex, bool bFixedTil
 CGozTextureExport::CGozTextureExport(QV::CQuorvaneInterface* pApp, CNormalToHeight& kConverter,
                                      bool bConvertWrinkleDetail)
     : m_pApp(pApp), m_kConverter(kConverter), m_bConvertWrinkleDetail(bConvertWrinkleDetail)
-{
-}
+{}
 
 KT::Result CGozTextureExport::GetMeshTextureTile(KT::CHandle* pObject, const std::wstring& strMaterial,
                                                  bool bAddTileIndex, bool bFixedTile, CGozTextureTile& kTile)

@@ -96,8 +96,8 @@ private:
                                      CGozTextureTile& kTile);
     // The tile of strMaterial written under the first name that contains strBaseName.
     KT::Result ExportMaterialTile(KT::CHandle* pObject, const KT::CArrayList<std::wstring>& kNames,
-                                  const std::wstring& strMaterial, const std::wstring& strBaseName,
-                                  bool bAddTileIndex, CGozTextureTile& kTile);
+                                  const std::wstring& strMaterial, const std::wstring& strBaseName, bool bAddTileIndex,
+                                  CGozTextureTile& kTile);
 
     QV::CQuorvaneInterface* m_pApp;
     CNormalToHeight& m_kConverter;

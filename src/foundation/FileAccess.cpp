@@ -15,8 +15,8 @@ namespace {
 
 bool IsDotEntry(const wchar_t* pszName)
 {
-    return (pszName[0] == L'.' && pszName[1] == L'\0')
-        || (pszName[0] == L'.' && pszName[1] == L'.' && pszName[2] == L'\0');
+    return (pszName[0] == L'.' && pszName[1] == L'\0') ||
+           (pszName[0] == L'.' && pszName[1] == L'.' && pszName[2] == L'\0');
 }
 
 bool IsRealFolder(DWORD dwAttributes)
@@ -56,8 +56,8 @@ bool IsInTree(const std::wstring& strFolder, const std::wstring& strRoot)
 {
     const std::wstring strFullFolder = FullFolderPath(strFolder);
     const std::wstring strFullRoot = FullFolderPath(strRoot);
-    return !strFullFolder.empty() && !strFullRoot.empty()
-        && QString::fromStdWString(strFullFolder).startsWith(QString::fromStdWString(strFullRoot), Qt::CaseInsensitive);
+    return !strFullFolder.empty() && !strFullRoot.empty() &&
+           QString::fromStdWString(strFullFolder).startsWith(QString::fromStdWString(strFullRoot), Qt::CaseInsensitive);
 }
 
 std::wstring CurrentUserName()
@@ -74,8 +74,8 @@ bool RemoveEntry(CFileAccess& kAccess, const std::wstring& strPath, DWORD dwAttr
     const bool bFolder = (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     const bool bLink = (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     auto fnRemove = [&] {
-        if (!bLink && (dwAttributes & FILE_ATTRIBUTE_READONLY)
-            && !SetFileAttributesW(strPath.c_str(), dwAttributes & ~FILE_ATTRIBUTE_READONLY))
+        if (!bLink && (dwAttributes & FILE_ATTRIBUTE_READONLY) &&
+            !SetFileAttributesW(strPath.c_str(), dwAttributes & ~FILE_ATTRIBUTE_READONLY))
             return false;
         return (bFolder ? RemoveDirectoryW(strPath.c_str()) : DeleteFileW(strPath.c_str())) != FALSE;
     };
@@ -96,7 +96,8 @@ HANDLE ListFolder(CFileAccess& kAccess, const std::wstring& strFolder, WIN32_FIN
 {
     const std::wstring strPattern = strFolder + L"*.*";
     HANDLE hFind = FindFirstFileW(strPattern.c_str(), &kData);
-    if (hFind != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED || eRemoval == CFileAccess::ERemoval::Plain)
+    if (hFind != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED ||
+        eRemoval == CFileAccess::ERemoval::Plain)
         return hFind;
     const std::wstring strUser = CurrentUserName();
     const std::wstring strPath = RemoveTrailingSlash(strFolder);
@@ -149,8 +150,7 @@ int CFileAccess::CopyFolderRecursive(std::wstring strSource, std::wstring strDes
         const uint32_t nCreated = CreateFolder(strTarget);
         if (nCreated == ERROR_ALREADY_EXISTS && bFailIfExists)
             return -3;
-        if (nCreated != ERROR_SUCCESS)
-        {
+        if (nCreated != ERROR_SUCCESS) {
             // An existing target is refused: copying into it would mix two trees.
             if (nCreated == ERROR_ALREADY_EXISTS)
                 SetLastError(ERROR_FILE_EXISTS);
@@ -162,20 +162,16 @@ int CFileAccess::CopyFolderRecursive(std::wstring strSource, std::wstring strDes
         if (hFind == INVALID_HANDLE_VALUE)
             return -1;
         CScopeExit kClose([hFind] { FindClose(hFind); });
-        do
-        {
+        do {
             if (IsDotEntry(kData.cFileName))
                 continue;
             const std::wstring strName = kData.cFileName;
-            if (kData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            {
+            if (kData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 if (kData.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
                     continue;
                 if (CopyFolderRecursive(strSource + strName, strTarget, bFailIfExists) < 1)
                     return 0;
-            }
-            else if (!CopyFileW((strSource + strName).c_str(), (strTarget + strName).c_str(), bFailIfExists))
-            {
+            } else if (!CopyFileW((strSource + strName).c_str(), (strTarget + strName).c_str(), bFailIfExists)) {
                 return 0;
             }
         } while (FindNextFileW(hFind, &kData));
@@ -185,14 +181,16 @@ int CFileAccess::CopyFolderRecursive(std::wstring strSource, std::wstring strDes
 
 uint32_t CFileAccess::CopyFolder(std::wstring strSource, std::wstring strDestination, bool bFailIfExists)
 {
-    switch (CopyFolderRecursive(std::move(strSource), std::move(strDestination), bFailIfExists))
-    {
-    case 1: return ERROR_SUCCESS;
-    case -1: return ERROR_PATH_NOT_FOUND;
-    case -2: return ERROR_FILE_NOT_FOUND;
-    case -3: return ERROR_ALREADY_EXISTS;
-    default:
-    {
+    switch (CopyFolderRecursive(std::move(strSource), std::move(strDestination), bFailIfExists)) {
+    case 1:
+        return ERROR_SUCCESS;
+    case -1:
+        return ERROR_PATH_NOT_FOUND;
+    case -2:
+        return ERROR_FILE_NOT_FOUND;
+    case -3:
+        return ERROR_ALREADY_EXISTS;
+    default: {
         const DWORD dwError = GetLastError();
         return dwError != ERROR_SUCCESS ? dwError : ERROR_GEN_FAILURE;
     }
@@ -224,16 +222,14 @@ int CFileAccess::DeleteFolderRecursive(std::wstring strFolder, ERemoval eRemoval
         const DWORD dwAttributes = GetFileAttributesW(strPath.c_str());
         if (dwAttributes == INVALID_FILE_ATTRIBUTES || !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY))
             return 0;
-        if (!(dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        {
+        if (!(dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
             const std::wstring strListed = strPath + L"\\";
             WIN32_FIND_DATAW kData;
             HANDLE hFind = ListFolder(*this, strListed, kData, eRemoval);
             if (hFind == INVALID_HANDLE_VALUE)
                 return 0;
             CScopeExit kClose([hFind] { FindClose(hFind); });
-            do
-            {
+            do {
                 if (IsDotEntry(kData.cFileName))
                     continue;
                 const std::wstring strEntry = strListed + kData.cFileName;
@@ -258,21 +254,17 @@ bool CFileAccess::ListFiles(CArrayList<std::wstring>& kList, const std::wstring&
             return false;
         CScopeExit kClose([hFind] { FindClose(hFind); });
         bool bWhole = true;
-        do
-        {
+        do {
             if (IsDotEntry(kData.cFileName))
                 continue;
             const std::wstring strEntry = strListed + kData.cFileName;
-            if (bRecursive && IsRealFolder(kData.dwFileAttributes))
-            {
+            if (bRecursive && IsRealFolder(kData.dwFileAttributes)) {
                 CArrayList<std::wstring> kSubList;
                 if (!ListFiles(kSubList, strEntry, true))
                     bWhole = false;
                 if (!KTOK(kList.Append(kSubList)))
                     return false;
-            }
-            else if (!KTOK(kList.Add(strEntry)))
-            {
+            } else if (!KTOK(kList.Add(strEntry))) {
                 return false;
             }
         } while (FindNextFileW(hFind, &kData));
@@ -311,8 +303,7 @@ bool CFileAccess::TakeOwnership(std::wstring strPath)
             return false;
         const auto* pUser = reinterpret_cast<const TOKEN_USER*>(buffer);
         return SetNamedSecurityInfoW(strPath.data(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, pUser->User.Sid,
-                                     nullptr, nullptr, nullptr)
-            == ERROR_SUCCESS;
+                                     nullptr, nullptr, nullptr) == ERROR_SUCCESS;
     });
 }
 
@@ -330,8 +321,7 @@ bool CFileAccess::GrantAccess(std::wstring strPath, std::wstring strAccount, uin
         PACL pOldAcl = nullptr;
         PSECURITY_DESCRIPTOR pDescriptor = nullptr;
         if (GetNamedSecurityInfoW(strPath.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                                  &pOldAcl, nullptr, &pDescriptor)
-            != ERROR_SUCCESS)
+                                  &pOldAcl, nullptr, &pDescriptor) != ERROR_SUCCESS)
             return false;
         CScopeExit kFreeDescriptor([pDescriptor] { LocalFree(pDescriptor); });
 
@@ -347,19 +337,16 @@ bool CFileAccess::GrantAccess(std::wstring strPath, std::wstring strAccount, uin
             return false;
         CScopeExit kFreeAcl([pNewAcl] { LocalFree(pNewAcl); });
         return SetNamedSecurityInfoW(strPath.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
-                                     pNewAcl, nullptr)
-            == ERROR_SUCCESS;
+                                     pNewAcl, nullptr) == ERROR_SUCCESS;
     });
 }
 
 bool CFileAccess::EnablePrivilege(HANDLE hToken, std::wstring strName, bool bDisableAll, uint32_t nAttributes)
 {
     return Guarded(false, [&]() -> bool {
-        if (bDisableAll)
-        {
+        if (bDisableAll) {
             SetLastError(ERROR_SUCCESS);
-            return AdjustTokenPrivileges(hToken, TRUE, nullptr, 0, nullptr, nullptr)
-                && GetLastError() == ERROR_SUCCESS;
+            return AdjustTokenPrivileges(hToken, TRUE, nullptr, 0, nullptr, nullptr) && GetLastError() == ERROR_SUCCESS;
         }
         if (strName.empty())
             return false;

@@ -58,7 +58,8 @@ KT::Result CopyFile(std::wstring strSource, std::wstring strTarget, bool bOverwr
 
 KT::Result CopyFolder(std::wstring strSource, std::wstring strDestination, bool bFailIfExists)
 {
-    return ExistingIsFalse(KT::CFileAccess().CopyFolder(std::move(strSource), std::move(strDestination), bFailIfExists));
+    return ExistingIsFalse(
+        KT::CFileAccess().CopyFolder(std::move(strSource), std::move(strDestination), bFailIfExists));
 }
 
 KT::Result CopyFolderFiles(std::wstring strSource, std::wstring strDestination, bool bOverwrite)
@@ -69,11 +70,10 @@ KT::Result CopyFolderFiles(std::wstring strSource, std::wstring strDestination, 
         if (!kAccess.ListFiles(kFiles, strSource, false))
             return KTE_IOFAIL;
         bool bAllCopied = true;
-        for (const std::wstring& strFile : kFiles)
-        {
+        for (const std::wstring& strFile : kFiles) {
             WIN32_FILE_ATTRIBUTE_DATA kInfo;
-            if (GetFileAttributesExW(strFile.c_str(), GetFileExInfoStandard, &kInfo)
-                && (kInfo.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            if (GetFileAttributesExW(strFile.c_str(), GetFileExInfoStandard, &kInfo) &&
+                (kInfo.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
                 continue;
             if (kAccess.CopyFileToFolder(strFile, strDestination, bOverwrite) != ERROR_SUCCESS)
                 bAllCopied = false;
@@ -93,16 +93,14 @@ KT::Result CreateFolderPath(std::wstring strPath)
         KT::CFileAccess kAccess;
         KT::CArrayList<std::wstring> kMissing;
         std::wstring strCurrent = GetFolderPart(std::move(strPath));
-        while (!kAccess.IsExist(strCurrent))
-        {
+        while (!kAccess.IsExist(strCurrent)) {
             KT_RETURN_IF_FAILED(kMissing.Add(strCurrent));
             std::wstring strParent = GetParentFolder(strCurrent);
             if (strParent.empty() || strParent == strCurrent)
                 break;
             strCurrent = std::move(strParent);
         }
-        for (size_t i = kMissing.GetCount(); i-- > 0;)
-        {
+        for (size_t i = kMissing.GetCount(); i-- > 0;) {
             const uint32_t nCode = kAccess.CreateFolder(kMissing[i]);
             if (nCode != ERROR_SUCCESS && nCode != ERROR_ALREADY_EXISTS)
                 return KTE_IOFAIL;
@@ -131,7 +129,8 @@ bool DeleteFile(const std::wstring& strPath, bool bToRecycleBin)
 
 KT::Result RemoveFolder(std::wstring strFolder, bool bRecursive, KT::CFileAccess::ERemoval eRemoval)
 {
-    return KT::CFileAccess().RemoveFolder(std::move(strFolder), bRecursive, eRemoval) == ERROR_SUCCESS ? KTS_OK : KTE_IOFAIL;
+    return KT::CFileAccess().RemoveFolder(std::move(strFolder), bRecursive, eRemoval) == ERROR_SUCCESS ? KTS_OK
+                                                                                                       : KTE_IOFAIL;
 }
 
 KT::Result WriteBufferToFile(std::wstring strPath, const void* pBuffer, size_t nBytes)
@@ -140,9 +139,8 @@ KT::Result WriteBufferToFile(std::wstring strPath, const void* pBuffer, size_t n
     if (!pBuffer && nBytes != 0)
         return KTE_INVALIDARG;
     FILE* pFile = nullptr;
-    const KT::Result r = KT::Guarded([&] {
-        return _wfopen_s(&pFile, strPath.c_str(), L"wb") != 0 || !pFile ? KTE_IOFAIL : KTS_OK;
-    });
+    const KT::Result r =
+        KT::Guarded([&] { return _wfopen_s(&pFile, strPath.c_str(), L"wb") != 0 || !pFile ? KTE_IOFAIL : KTS_OK; });
     if (!KTOK(r))
         return r;
     const size_t nWritten = nBytes ? std::fwrite(pBuffer, 1, nBytes, pFile) : 0;

@@ -27,11 +27,9 @@ KT::Result FindFiles(std::wstring strFolder, const std::wstring& strPattern, boo
     strFolder = AddTrailingBackslash(std::move(strFolder));
     WIN32_FIND_DATAW kData;
     HANDLE hFind = FindFirstFileW((strFolder + strPattern).c_str(), &kData);
-    if (hFind != INVALID_HANDLE_VALUE)
-    {
+    if (hFind != INVALID_HANDLE_VALUE) {
         CScopeExit kClose([hFind] { FindClose(hFind); });
-        do
-        {
+        do {
             const std::wstring strName = kData.cFileName;
             KT_RETURN_IF_FAILED(kList.Add(ToBackslash(bFullPaths ? strFolder + strName : strName)));
         } while (FindNextFileW(hFind, &kData));
@@ -45,16 +43,13 @@ KT::Result FindFiles(std::wstring strFolder, const std::wstring& strPattern, boo
         return KTE_FILENOTFOUND;
     {
         CScopeExit kClose([hFind] { FindClose(hFind); });
-        do
-        {
-            if (IsRealFolder(kData.dwFileAttributes) && !IsDotEntry(kData.cFileName))
-            {
+        do {
+            if (IsRealFolder(kData.dwFileAttributes) && !IsDotEntry(kData.cFileName)) {
                 KT_RETURN_IF_FAILED(kSubFolders.Add(strFolder + kData.cFileName));
             }
         } while (FindNextFileW(hFind, &kData));
     }
-    for (const std::wstring& strSubFolder : kSubFolders)
-    {
+    for (const std::wstring& strSubFolder : kSubFolders) {
         KT_RETURN_IF_FAILED(FindFiles(strSubFolder, strPattern, true, kList, bFullPaths));
     }
     return KTS_OK;
@@ -73,30 +68,23 @@ KT::Result CollectFiles(std::wstring strFolder, bool bRecursive, KT::CArrayList<
 {
     return KT::Guarded([&] {
         std::deque<std::wstring> kQueue{std::move(strFolder)};
-        while (!kQueue.empty())
-        {
+        while (!kQueue.empty()) {
             const std::wstring strCurrent = AddTrailingBackslash(std::move(kQueue.front()));
             kQueue.pop_front();
             WIN32_FIND_DATAW kData;
             HANDLE hFind = FindFirstFileW((strCurrent + L"*").c_str(), &kData);
-            if (hFind != INVALID_HANDLE_VALUE)
-            {
+            if (hFind != INVALID_HANDLE_VALUE) {
                 CScopeExit kClose([hFind] { FindClose(hFind); });
-                do
-                {
+                do {
                     const std::wstring strName = kData.cFileName;
-                    if (!(kData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                    {
+                    if (!(kData.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
                         KT_RETURN_IF_FAILED(kList.Add(strCurrent + strName));
-                    }
-                    else if (bRecursive && IsRealFolder(kData.dwFileAttributes) && !IsDotEntry(strName))
-                    {
+                    } else if (bRecursive && IsRealFolder(kData.dwFileAttributes) && !IsDotEntry(strName)) {
                         kQueue.push_back(strCurrent + strName);
                     }
                 } while (FindNextFileW(hFind, &kData));
             }
-            if (pProgress)
-            {
+            if (pProgress) {
                 const float fStep = (1.0f - pProgress->GetValue()) / static_cast<float>(kQueue.size() + 1);
                 (void)pProgress->SetValue(fStep);
                 (void)pProgress->Step(true);

@@ -56,15 +56,13 @@ void NormaliseKeys(CSimpleIniA& kIni)
     CSimpleIniA::TNamesDepend kSections;
     kIni.GetAllSections(kSections);
     kSections.sort(CSimpleIniA::Entry::LoadOrder());
-    for (const CSimpleIniA::Entry& kSection : kSections)
-    {
+    for (const CSimpleIniA::Entry& kSection : kSections) {
         const std::string strSection = kSection.pItem;
         CSimpleIniA::TNamesDepend kKeys;
         kIni.GetAllKeys(strSection.c_str(), kKeys);
         kKeys.sort(CSimpleIniA::Entry::LoadOrder());
         std::vector<std::pair<std::string, std::string>> kRenamed;
-        for (const CSimpleIniA::Entry& kKey : kKeys)
-        {
+        for (const CSimpleIniA::Entry& kKey : kKeys) {
             const std::string strNormalised = Utf8(MakeValidFileName(Wide(kKey.pItem)));
             if (strNormalised != kKey.pItem)
                 kRenamed.emplace_back(strNormalised, kIni.GetValue(strSection.c_str(), kKey.pItem, ""));
@@ -98,8 +96,7 @@ Result CProfile::Load(std::wstring strPath, bool bRead)
     } catch (...) {
         m_nLastError = SI_NOMEM;
     }
-    if (m_nLastError < 0)
-    {
+    if (m_nLastError < 0) {
         m_pIni.reset();
         return KTE_FAIL;
     }

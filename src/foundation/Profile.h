@@ -43,7 +43,7 @@ public:
 private:
     std::wstring m_strPath;
     std::unique_ptr<CSimpleIniA> m_pIni;
-    int32_t m_nLastError = 0;  // SimpleIni's result of the last load
+    int32_t m_nLastError = 0; // SimpleIni's result of the last load
 };
 
 } // namespace KT

@@ -20,9 +20,8 @@ float* QuaternionToRotationMatrix(const CQuaternion& q, float afMatrix[9])
     const double x = q.x, y = q.y, z = q.z, w = q.w;
     const double x2 = 2.0 * x, y2 = 2.0 * y, z2 = 2.0 * z;
     const double aEntries[9] = {
-        1.0 - (y * y2 + z * z2), x * y2 + w * z2,         x * z2 - w * y2,
-        x * y2 - w * z2,         1.0 - (x * x2 + z * z2), y * z2 + w * x2,
-        x * z2 + w * y2,         y * z2 - w * x2,         1.0 - (x * x2 + y * y2),
+        1.0 - (y * y2 + z * z2), x * y2 + w * z2, x * z2 - w * y2, x * y2 - w * z2,         1.0 - (x * x2 + z * z2),
+        y * z2 + w * x2,         x * z2 + w * y2, y * z2 - w * x2, 1.0 - (x * x2 + y * y2),
     };
     for (int i = 0; i < 9; ++i)
         afMatrix[i] = static_cast<float>(aEntries[i]);

@@ -17,12 +17,15 @@ const REGSAM* ViewAttempts(int32_t nViewMode)
     static const REGSAM k64First[] = {KEY_QUERY_VALUE | KEY_WOW64_64KEY, KEY_QUERY_VALUE | KEY_WOW64_32KEY, 0};
     static const REGSAM k32First[] = {KEY_QUERY_VALUE | KEY_WOW64_32KEY, KEY_QUERY_VALUE | KEY_WOW64_64KEY, 0};
     static const REGSAM kNone[] = {0};
-    switch (nViewMode)
-    {
-    case 0: return kDefaultFirst;
-    case 1: return k64First;
-    case 2: return k32First;
-    default: return kNone;
+    switch (nViewMode) {
+    case 0:
+        return kDefaultFirst;
+    case 1:
+        return k64First;
+    case 2:
+        return k32First;
+    default:
+        return kNone;
     }
 }
 
@@ -41,8 +44,7 @@ Result CRegAgent::QueryValue(std::wstring strName, uint32_t* pType, void* pData,
         return KTE_INVALIDARG;
     HKEY hKey = nullptr;
     const Result r = Guarded([&] {
-        for (const REGSAM* pAccess = ViewAttempts(m_nViewMode); *pAccess && !hKey; ++pAccess)
-        {
+        for (const REGSAM* pAccess = ViewAttempts(m_nViewMode); *pAccess && !hKey; ++pAccess) {
             if (RegOpenKeyExW(m_hRootKey, m_strSubKey.c_str(), 0, *pAccess, &hKey) != ERROR_SUCCESS)
                 hKey = nullptr;
         }

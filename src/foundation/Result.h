@@ -28,17 +28,23 @@ inline std::ostream& operator<<(std::ostream& os, Result r)
 }
 
 namespace detail {
-constexpr int32_t ToCode(uint32_t nValue) { return static_cast<int32_t>(nValue); }
+constexpr int32_t ToCode(uint32_t nValue)
+{
+    return static_cast<int32_t>(nValue);
 }
+} // namespace detail
 
 } // namespace KT
 
 // True when the operation succeeded (the code is not negative).
-constexpr bool KTOK(KT::Result r) { return r.code >= 0; }
+constexpr bool KTOK(KT::Result r)
+{
+    return r.code >= 0;
+}
 
 inline constexpr KT::Result KTS_OK{0};
-inline constexpr KT::Result KTS_FALSE{1};    // success, nothing done
-inline constexpr KT::Result KTS_ABORTED{2};  // success, stopped early without an error
+inline constexpr KT::Result KTS_FALSE{1};   // success, nothing done
+inline constexpr KT::Result KTS_ABORTED{2}; // success, stopped early without an error
 inline constexpr KT::Result KTE_FAIL{KT::detail::ToCode(0x80000000u)};
 inline constexpr KT::Result KTE_NOTIMPL{KT::detail::ToCode(0x80000001u)};
 inline constexpr KT::Result KTE_OUTOFMEMORY{KT::detail::ToCode(0x80000002u)};
@@ -54,8 +60,8 @@ inline constexpr KT::Result KTE_LODORDER{KT::detail::ToCode(0x80030002u)};
 
 // Passes a failure up: evaluates expr once and returns its result from the calling
 // function when it failed. Successes (KTS_FALSE included) fall through.
-#define KT_RETURN_IF_FAILED(expr)                                   \
-    do {                                                            \
-        if (const KT::Result ktResult_ = (expr); !KTOK(ktResult_))  \
-            return ktResult_;                                       \
+#define KT_RETURN_IF_FAILED(expr)                                                                                      \
+    do {                                                                                                               \
+        if (const KT::Result ktResult_ = (expr); !KTOK(ktResult_))                                                     \
+            return ktResult_;                                                                                          \
     } while (false)

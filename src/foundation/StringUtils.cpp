@@ -165,7 +165,8 @@ std::wstring MakeValidIdentifier(std::wstring strName)
     if (!strName.empty() && strName[0] >= L'0' && strName[0] <= L'9')
         strName[0] = L'_';
     for (wchar_t& c : strName) {
-        const bool bValid = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_';
+        const bool bValid =
+            (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_';
         if (!bValid)
             c = L'_';
     }

@@ -9,8 +9,14 @@ namespace {
 using Mat3 = float[3][3];
 
 // Views the 9 floats of a row-major 3x3 matrix as rows.
-const Mat3& AsMat(const float* p) { return *reinterpret_cast<const Mat3*>(p); }
-Mat3& AsMat(float* p) { return *reinterpret_cast<Mat3*>(p); }
+const Mat3& AsMat(const float* p)
+{
+    return *reinterpret_cast<const Mat3*>(p);
+}
+Mat3& AsMat(float* p)
+{
+    return *reinterpret_cast<Mat3*>(p);
+}
 
 void SetIdentity(Mat3& m)
 {
@@ -26,7 +32,10 @@ void Cross(const float* a, const float* b, float* pOut)
     pOut[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-float Dot(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+float Dot(const float* a, const float* b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 // Rows of the adjoint transpose: the cross products of the other two rows.
 void AdjointTranspose(const Mat3& m, Mat3& kOut)
@@ -91,9 +100,15 @@ float LargestAbsoluteSum(const float* pM, int nLine, int nStep)
 
 } // namespace
 
-float MatNormOne(const float* pM) { return LargestAbsoluteSum(pM, 1, 3); }
+float MatNormOne(const float* pM)
+{
+    return LargestAbsoluteSum(pM, 1, 3);
+}
 
-float MatNormInf(const float* pM) { return LargestAbsoluteSum(pM, 3, 1); }
+float MatNormInf(const float* pM)
+{
+    return LargestAbsoluteSum(pM, 3, 1);
+}
 
 int FindMaxCol(const float* pM)
 {

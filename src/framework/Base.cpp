@@ -47,10 +47,7 @@ bool Matches(CBase* pObject, const wchar_t* pName, NameCompareFunc pfnCompare, c
 
 CBase::CBase() : m_nUniqueId(QueryUniqueID()) {}
 
-CBase::CBase(const CBase& kSource)
-    : CDestoryWatchableObject(), Name(kSource.Name), m_nUniqueId(QueryUniqueID())
-{
-}
+CBase::CBase(const CBase& kSource) : CDestoryWatchableObject(), Name(kSource.Name), m_nUniqueId(QueryUniqueID()) {}
 
 CBase::~CBase()
 {

@@ -8,17 +8,16 @@ namespace KT {
 // data; classId is written once by the library's start-up (zero before that).
 struct ClassInfo
 {
-    const char* name;        // class name without namespace, e.g. "CBase"
-    const ClassInfo* base;   // record of the direct base class; null for CBase
+    const char* name;      // class name without namespace, e.g. "CBase"
+    const ClassInfo* base; // record of the direct base class; null for CBase
     int32_t major;
     int32_t minor;
-    int64_t classId;         // MakeClassId(name, 0)
+    int64_t classId; // MakeClassId(name, 0)
 
     // A record of constant data; start-up sets classId.
     constexpr ClassInfo(const char* pName, const ClassInfo* pBase, int32_t nMajor, int32_t nMinor)
         : name(pName), base(pBase), major(nMajor), minor(nMinor), classId(0)
-    {
-    }
+    {}
 
     // A record built at start-up: fills the five fields, then enters the record into the
     // class-record map (GetClassInfoMap) unless an entry for nClassId exists already.

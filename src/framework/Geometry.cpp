@@ -34,8 +34,7 @@ CGeometry::CGeometry(const CGeometry& kSource)
       NormalUpdated(kSource.NormalUpdated.load()), WorldXYZUpdated(kSource.WorldXYZUpdated.load()),
       UpdatersUpdated(kSource.UpdatersUpdated.load()), ReCalculateNormal(kSource.ReCalculateNormal),
       IsDynamic(kSource.IsDynamic), WorldDataFilled(kSource.WorldDataFilled)
-{
-}
+{}
 
 CGeometry::~CGeometry()
 {

@@ -53,8 +53,8 @@ public:
     // key whose clone is already a key keeps that entry).
     Result RemapReferences(const CloneMap& kMap) override;
     // Walks: the CSpatial part, the attachment, the data objects, the boxes.
-    CBase* FindObject(const wchar_t* pName, NameCompareFunc pfnCompare, const ClassInfo* pClass,
-                      bool bIncludeDerived, bool bMarkedOnly) override;
+    CBase* FindObject(const wchar_t* pName, NameCompareFunc pfnCompare, const ClassInfo* pClass, bool bIncludeDerived,
+                      bool bMarkedOnly) override;
     void FindObjects(CArrayList<CBase*>& kFound, const wchar_t* pName, NameCompareFunc pfnCompare,
                      const ClassInfo* pClass, bool bIncludeDerived, bool bMarkedOnly) override;
     // The boxes are asked, but their answers do not count.

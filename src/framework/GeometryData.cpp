@@ -14,8 +14,7 @@ CGeometryData::CGeometryData(const CGeometryData& kSource)
       XYZMtlID(kSource.XYZMtlID), VertexXYZMap(kSource.VertexXYZMap), VertexNormalMap(kSource.VertexNormalMap),
       VertexColorMap(kSource.VertexColorMap), VertexSmoothNormalMap(kSource.VertexSmoothNormalMap),
       VertexSmoothNormalFlag(kSource.VertexSmoothNormalFlag), Bound(kSource.Bound)
-{
-}
+{}
 
 CGeometryData::~CGeometryData()
 {

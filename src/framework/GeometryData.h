@@ -72,7 +72,7 @@ public:
     CBuffer<unsigned int> VertexXYZMap;
     CBuffer<unsigned int> VertexNormalMap;
     CBuffer<unsigned int> VertexColorMap;
-    CBuffer<unsigned int> VertexSmoothNormalMap; // stored and copied; nothing interprets it
+    CBuffer<unsigned int> VertexSmoothNormalMap;  // stored and copied; nothing interprets it
     CBuffer<unsigned int> VertexSmoothNormalFlag; // as VertexSmoothNormalMap
     CBound Bound;
 

@@ -19,12 +19,12 @@ namespace KT {
 namespace {
 
 // Class versions of the stored CGeometry part that change its layout.
-constexpr int32_t kVersionWideAttachment = 201;  // legacy: 8-byte attachment id
-constexpr int32_t kVersionDataIds = 202;         // no inline vertex record; one data id
-constexpr int32_t kVersionDataCount = 203;       // a counted list of data ids
-constexpr int32_t kVersionBoxes = 204;           // legacy: the bound flag and the boxes
-constexpr int32_t kVersionTwoValues = 205;       // two discarded values after the boxes
-constexpr int32_t kVersionDiscardedLists = 207;  // a discarded index-list section
+constexpr int32_t kVersionWideAttachment = 201; // legacy: 8-byte attachment id
+constexpr int32_t kVersionDataIds = 202;        // no inline vertex record; one data id
+constexpr int32_t kVersionDataCount = 203;      // a counted list of data ids
+constexpr int32_t kVersionBoxes = 204;          // legacy: the bound flag and the boxes
+constexpr int32_t kVersionTwoValues = 205;      // two discarded values after the boxes
+constexpr int32_t kVersionDiscardedLists = 207; // a discarded index-list section
 constexpr int32_t kVersionIndexLists = 208;
 
 int32_t GetStoredVersion(IObjectStream* pStream)

@@ -35,8 +35,8 @@ public:
     ~CNerith() override;
 
     // CBase operations, extended by the controller chains (first chain, then second).
-    CBase* FindObject(const wchar_t* pName, NameCompareFunc pfnCompare, const ClassInfo* pClass,
-                      bool bIncludeDerived, bool bMarkedOnly) override;
+    CBase* FindObject(const wchar_t* pName, NameCompareFunc pfnCompare, const ClassInfo* pClass, bool bIncludeDerived,
+                      bool bMarkedOnly) override;
     void FindObjects(CArrayList<CBase*>& kFound, const wchar_t* pName, NameCompareFunc pfnCompare,
                      const ClassInfo* pClass, bool bIncludeDerived, bool bMarkedOnly) override;
     bool MarkByUniqueId(const std::set<uint64_t>& kIds) override;

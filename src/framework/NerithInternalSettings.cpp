@@ -6,11 +6,9 @@
 #include "framework/WorldUpdate.h"
 #include "win32/FileApi.h"
 
-
 namespace KT {
 
 namespace {
-
 
 // Windows text mode writes each line feed as carriage return and line feed.
 std::wstring ToTextModeLineEnds(const std::wstring& strLine)

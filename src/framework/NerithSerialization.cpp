@@ -17,9 +17,9 @@ namespace {
 // that they take the same ids in the same order for every file and class version.
 enum class StoredIds
 {
-    First,                       // legacy, class version below 101
-    FirstSecond,                 // current layout, class version 202 and above
-    FirstSecondCustomData,       // legacy 101 and above; current layout 201 and below
+    First,                 // legacy, class version below 101
+    FirstSecond,           // current layout, class version 202 and above
+    FirstSecondCustomData, // legacy 101 and above; current layout 201 and below
 };
 
 StoredIds GetStoredIds(IObjectStream* pStream)

@@ -22,8 +22,7 @@ class CParallelWorldRTSBody : public boost::static_visitor<void>
 public:
     CParallelWorldRTSBody(KTTime nTime, bool bForce, std::atomic<int32_t>* pFirstFailure)
         : m_nTime(nTime), m_bForce(bForce), m_pFirstFailure(pFirstFailure)
-    {
-    }
+    {}
     virtual ~CParallelWorldRTSBody() = default;
     CParallelWorldRTSBody(const CParallelWorldRTSBody&) = default;
     CParallelWorldRTSBody& operator=(const CParallelWorldRTSBody&) = default;

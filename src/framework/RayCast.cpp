@@ -32,8 +32,7 @@ public:
     TriangleIntersection(const Ray& kRay, const uint32_t* pIndices, const CVector3<float>* pPositions, bool bTwoSided,
                          const FaceRanges& kExcluded)
         : ray(kRay), indices(pIndices), positions(pPositions), twoSided(bTwoSided), excluded(kExcluded)
-    {
-    }
+    {}
     TriangleIntersection(const TriangleIntersection& kOther, tbb::split) : TriangleIntersection(kOther) {}
     TriangleIntersection(const TriangleIntersection&) = default;
 
@@ -137,8 +136,8 @@ bool IntersectTrianglesNearest(const CVector3<float>& kOrigin, const CVector3<fl
     return bHit;
 }
 
-bool IntersectTrianglesParallel(Ray& kRay, const uint32_t* pIndices, const CVector3<float>* pPositions,
-                                uint64_t nCount, bool bTwoSided, const FaceRanges& kExcluded, RayHit& kHit)
+bool IntersectTrianglesParallel(Ray& kRay, const uint32_t* pIndices, const CVector3<float>* pPositions, uint64_t nCount,
+                                bool bTwoSided, const FaceRanges& kExcluded, RayHit& kHit)
 {
     if (!pPositions)
         return false;

@@ -18,9 +18,9 @@ namespace KT {
 struct RayHit
 {
     CVector3<float> Point;
-    CVector3<float> Normal;  // unit normal of the triangle (zero for a degenerate one)
+    CVector3<float> Normal; // unit normal of the triangle (zero for a degenerate one)
     uint64_t Triangle = 0;
-    float Distance = 0.0f;   // from the ray's origin to Point
+    float Distance = 0.0f; // from the ray's origin to Point
 };
 
 // Triangles Start <= k < Start + Count are excluded from a cast.
@@ -54,7 +54,7 @@ bool IntersectTrianglesNearest(const CVector3<float>& kOrigin, const CVector3<fl
 // The nearest hit within [TMin, TMax] of the segment test (inclusive bounds), split over a
 // TBB task pool. On a hit kRay.TMax becomes its parameter and kHit is filled; on a miss
 // neither is written. False for null positions.
-bool IntersectTrianglesParallel(Ray& kRay, const uint32_t* pIndices, const CVector3<float>* pPositions,
-                                uint64_t nCount, bool bTwoSided, const FaceRanges& kExcluded, RayHit& kHit);
+bool IntersectTrianglesParallel(Ray& kRay, const uint32_t* pIndices, const CVector3<float>* pPositions, uint64_t nCount,
+                                bool bTwoSided, const FaceRanges& kExcluded, RayHit& kHit);
 
 } // namespace KT

@@ -91,7 +91,10 @@ Result WriteWStringToStream(IObjectStream* pStream, const std::wstring& strText)
 // The UTF-16 length of the text, counted as WriteWStringToStream writes it.
 uint64_t GetUtf16Length(const std::wstring& strText);
 // The bytes WriteWStringToStream writes: 4 + 2 * UTF-16 length.
-inline uint64_t GetWStringSaveSize(const std::wstring& strText) { return 4 + 2 * GetUtf16Length(strText); }
+inline uint64_t GetWStringSaveSize(const std::wstring& strText)
+{
+    return 4 + 2 * GetUtf16Length(strText);
+}
 
 // The class-version record of a legacy part: below file version 200 the file version is
 // recorded; else major and minor (int32 each) are read and major * 100 + minor recorded.
@@ -159,9 +162,7 @@ Result ReadCountedObjectIds(IObjectStream* pStream, LoadContext* pContext, CArra
 {
     uint32_t nCount = 0;
     KT_RETURN_IF_FAILED(ReadValue(pStream, nCount));
-    return ReadChunked(kList, nCount, [&](size_t, size_t nStep) {
-        return ReadObjectIds(pStream, pContext, nStep);
-    });
+    return ReadChunked(kList, nCount, [&](size_t, size_t nStep) { return ReadObjectIds(pStream, pContext, nStep); });
 }
 
 // A uint32 count, then count plain records, one read per record (uint32 values, 12-byte
@@ -194,8 +195,7 @@ Result ReadCountedRecords12(IObjectStream* pStream, CArrayList<R>& kList)
 // A uint32 outer count n, then per entry a uint32 count m and m uint64 ids into the
 // context; entries are sized to m and filled by ResolveReferences. KTE_OUTOFMEMORY.
 template <typename T>
-Result ReadCountedUInt64Lists(IObjectStream* pStream, LoadContext* pContext,
-                              CArrayList<CArrayList<CRefPtr<T>>>& kLists)
+Result ReadCountedUInt64Lists(IObjectStream* pStream, LoadContext* pContext, CArrayList<CArrayList<CRefPtr<T>>>& kLists)
 {
     uint32_t nCount = 0;
     KT_RETURN_IF_FAILED(ReadValue(pStream, nCount));

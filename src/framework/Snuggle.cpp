@@ -18,16 +18,29 @@ constexpr float kRootHalf = 0.70710678118654752f;
 // identity first so that it wins every tie.
 constexpr KT::CQuaternion kAxisRotations[24] = {
     {0, 0, 0, 1},
-    {kRootHalf, 0, 0, kRootHalf}, {1, 0, 0, 0}, {-kRootHalf, 0, 0, kRootHalf},
-    {0, kRootHalf, 0, kRootHalf}, {0, 1, 0, 0}, {0, -kRootHalf, 0, kRootHalf},
-    {0, 0, kRootHalf, kRootHalf}, {0, 0, 1, 0}, {0, 0, -kRootHalf, kRootHalf},
-    {kRootHalf, kRootHalf, 0, 0}, {kRootHalf, -kRootHalf, 0, 0},
-    {kRootHalf, 0, kRootHalf, 0}, {kRootHalf, 0, -kRootHalf, 0},
-    {0, kRootHalf, kRootHalf, 0}, {0, kRootHalf, -kRootHalf, 0},
-    {kHalf, kHalf, kHalf, kHalf}, {-kHalf, kHalf, kHalf, kHalf},
-    {kHalf, -kHalf, kHalf, kHalf}, {kHalf, kHalf, -kHalf, kHalf},
-    {-kHalf, -kHalf, kHalf, kHalf}, {-kHalf, kHalf, -kHalf, kHalf},
-    {kHalf, -kHalf, -kHalf, kHalf}, {-kHalf, -kHalf, -kHalf, kHalf},
+    {kRootHalf, 0, 0, kRootHalf},
+    {1, 0, 0, 0},
+    {-kRootHalf, 0, 0, kRootHalf},
+    {0, kRootHalf, 0, kRootHalf},
+    {0, 1, 0, 0},
+    {0, -kRootHalf, 0, kRootHalf},
+    {0, 0, kRootHalf, kRootHalf},
+    {0, 0, 1, 0},
+    {0, 0, -kRootHalf, kRootHalf},
+    {kRootHalf, kRootHalf, 0, 0},
+    {kRootHalf, -kRootHalf, 0, 0},
+    {kRootHalf, 0, kRootHalf, 0},
+    {kRootHalf, 0, -kRootHalf, 0},
+    {0, kRootHalf, kRootHalf, 0},
+    {0, kRootHalf, -kRootHalf, 0},
+    {kHalf, kHalf, kHalf, kHalf},
+    {-kHalf, kHalf, kHalf, kHalf},
+    {kHalf, -kHalf, kHalf, kHalf},
+    {kHalf, kHalf, -kHalf, kHalf},
+    {-kHalf, -kHalf, kHalf, kHalf},
+    {-kHalf, kHalf, -kHalf, kHalf},
+    {kHalf, -kHalf, -kHalf, kHalf},
+    {-kHalf, -kHalf, -kHalf, kHalf},
 };
 
 // w of the Hamilton product a * b, in double.
@@ -37,7 +50,10 @@ double ProductW(const KT::CQuaternion& a, const KT::CQuaternion& b)
            static_cast<double>(a.z) * b.z;
 }
 
-KT::CQuaternion Conjugate(const KT::CQuaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
+KT::CQuaternion Conjugate(const KT::CQuaternion& q)
+{
+    return {-q.x, -q.y, -q.z, q.w};
+}
 
 int IndexOfLargest(const float* v)
 {

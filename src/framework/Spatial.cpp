@@ -34,20 +34,10 @@ CSpatial::CSpatial()
 }
 
 CSpatial::CSpatial(const CSpatial& kSource)
-    : CNerith(kSource),
-      Inherited(kSource.Inherited),
-      Basis(kSource.Basis),
-      Local(kSource.Local),
-      WorldMatrix(kSource.WorldMatrix),
-      WorldBound(kSource.WorldBound),
-      Active(kSource.Active),
-      IsHide(kSource.IsHide),
-      ForceCull(kSource.ForceCull),
-      Freeze(kSource.Freeze),
-      RenderState(kSource.RenderState),
-      PlayingUpdate(kSource.PlayingUpdate),
-      CurrLod(kSource.CurrLod),
-      UsdPrimPath(kSource.UsdPrimPath)
+    : CNerith(kSource), Inherited(kSource.Inherited), Basis(kSource.Basis), Local(kSource.Local),
+      WorldMatrix(kSource.WorldMatrix), WorldBound(kSource.WorldBound), Active(kSource.Active), IsHide(kSource.IsHide),
+      ForceCull(kSource.ForceCull), Freeze(kSource.Freeze), RenderState(kSource.RenderState),
+      PlayingUpdate(kSource.PlayingUpdate), CurrLod(kSource.CurrLod), UsdPrimPath(kSource.UsdPrimPath)
 {
     std::copy(std::begin(kSource.WorldScale), std::end(kSource.WorldScale), WorldScale);
     std::copy(std::begin(kSource.WorldRotate), std::end(kSource.WorldRotate), WorldRotate);
@@ -128,8 +118,8 @@ Result CSpatial::CloneWithMap(CRefPtr<CBase>& spOut, CloneMap& kMap, void* pOpti
     if (!KTOK(r) || r == KTS_FALSE)
         return r;
     CSpatial* pClone = static_cast<CSpatial*>(spOut.Get());
-    for (auto pSlots : {std::make_pair(&Attachment0, &pClone->Attachment0),
-                        std::make_pair(&Attachment1, &pClone->Attachment1)}) {
+    for (auto pSlots :
+         {std::make_pair(&Attachment0, &pClone->Attachment0), std::make_pair(&Attachment1, &pClone->Attachment1)}) {
         if (!*pSlots.first)
             continue;
         CRefPtr<CBase> spAttachment;
@@ -186,8 +176,8 @@ Result CSpatial::CopyTo(CBase* pTarget, ReplacedList& kReplaced, void* pOption)
         pSpatial->UsdPrimPath = UsdPrimPath;
         return KTS_OK;
     }));
-    for (auto pSlots : {std::make_pair(&pSpatial->Attachment1, &Attachment1),
-                        std::make_pair(&pSpatial->Attachment2, &Attachment2)}) {
+    for (auto pSlots :
+         {std::make_pair(&pSpatial->Attachment1, &Attachment1), std::make_pair(&pSpatial->Attachment2, &Attachment2)}) {
         if (*pSlots.first) {
             KT_RETURN_IF_FAILED(kReplaced.Add(CRefPtr<CBase>(pSlots.first->Get())));
         }
@@ -275,9 +265,8 @@ CBase* CSpatial::FindObjectFn(void* pExtra, const wchar_t* pName, NameCompareFun
     return FindObject(pName, pfnCompare, pClass, bIncludeDerived, bMarkedOnly);
 }
 
-void CSpatial::FindObjectsFn(CArrayList<CBase*>& kFound, void* pExtra, const wchar_t* pName,
-                             NameCompareFunc pfnCompare, const ClassInfo* pClass, bool bIncludeDerived,
-                             bool bMarkedOnly)
+void CSpatial::FindObjectsFn(CArrayList<CBase*>& kFound, void* pExtra, const wchar_t* pName, NameCompareFunc pfnCompare,
+                             const ClassInfo* pClass, bool bIncludeDerived, bool bMarkedOnly)
 {
     static_cast<void>(pExtra);
     FindObjects(kFound, pName, pfnCompare, pClass, bIncludeDerived, bMarkedOnly);

@@ -60,8 +60,8 @@ public:
     ~CSpatial() override;
 
     // Walks: the CNerith part, then Attachment0, Attachment1, Attachment2.
-    CBase* FindObject(const wchar_t* pName, NameCompareFunc pfnCompare, const ClassInfo* pClass,
-                      bool bIncludeDerived, bool bMarkedOnly) override;
+    CBase* FindObject(const wchar_t* pName, NameCompareFunc pfnCompare, const ClassInfo* pClass, bool bIncludeDerived,
+                      bool bMarkedOnly) override;
     void FindObjects(CArrayList<CBase*>& kFound, const wchar_t* pName, NameCompareFunc pfnCompare,
                      const ClassInfo* pClass, bool bIncludeDerived, bool bMarkedOnly) override;
     bool MarkByUniqueId(const std::set<uint64_t>& kIds) override;
@@ -173,9 +173,9 @@ public:
     virtual void ResetDynamicFlags();
 
     CRefPtr<CNerith> Attachment0;
-    uint32_t Inherited = 0;     // stored and copied; no bit is interpreted here
-    CTransform Basis;           // the stored base transform
-    CTransform Local;           // not stored
+    uint32_t Inherited = 0; // stored and copied; no bit is interpreted here
+    CTransform Basis;       // the stored base transform
+    CTransform Local;       // not stored
     float WorldScale[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     float WorldRotate[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     D3DXMATRIX WorldMatrix = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};

@@ -14,9 +14,9 @@ namespace {
 const std::map<int32_t, std::wstring>& GetRenderStateNames()
 {
     static const std::map<int32_t, std::wstring> s_kNames = {
-        {RS_WireFrame, L"RS_WireFrame"},   {RS_GouraudShading, L"RS_GouraudShading"},
-        {RS_Normal, L"RS_Normal"},         {RS_WireFrameOnShade, L"RS_WireFrameOnShade"},
-        {RS_XRay, L"RS_XRay"},             {RS_BoundingMesh, L"RS_BoundingMesh"},
+        {RS_WireFrame, L"RS_WireFrame"}, {RS_GouraudShading, L"RS_GouraudShading"},
+        {RS_Normal, L"RS_Normal"},       {RS_WireFrameOnShade, L"RS_WireFrameOnShade"},
+        {RS_XRay, L"RS_XRay"},           {RS_BoundingMesh, L"RS_BoundingMesh"},
     };
     return s_kNames;
 }

@@ -17,8 +17,8 @@ namespace KT {
 namespace {
 
 // Class versions of the stored CSpatial part that change its legacy layout.
-constexpr int32_t kVersionTransformParts = 200;  // 3x3, translation and scale; references
-constexpr int32_t kVersionKeepsInherited = 201;  // Inherited 0x200 no longer cleared
+constexpr int32_t kVersionTransformParts = 200; // 3x3, translation and scale; references
+constexpr int32_t kVersionKeepsInherited = 201; // Inherited 0x200 no longer cleared
 constexpr int32_t kVersionHide = 202;
 constexpr int32_t kVersionRenderState = 203;
 constexpr int32_t kVersionWideReferences = 204;

@@ -14,10 +14,10 @@ class CTransform
 public:
     // A new record is the identity transform: Sign 1, Scale (1, 1, 1), both quaternions
     // (0, 0, 0, 1), no translation.
-    float Sign = 1.0f;                  // +1, or -1 when the 3x3 part has a negative determinant
+    float Sign = 1.0f;                   // +1, or -1 when the 3x3 part has a negative determinant
     float Scale[3] = {1.0f, 1.0f, 1.0f}; // stretch factors, one per stretch axis
-    CQuaternion ScaleRotation;          // orientation of the stretch axes
-    CQuaternion Rotation;               // the rotation
+    CQuaternion ScaleRotation;           // orientation of the stretch axes
+    CQuaternion Rotation;                // the rotation
     float Translation[3] = {0.0f, 0.0f, 0.0f};
 };
 

@@ -18,8 +18,7 @@ CTriMesh::CTriMesh(const CTriMesh& kSource)
     : CGeometry(kSource), LodParam0(kSource.LodParam0), LodParam1(kSource.LodParam1), ShowEdge(kSource.ShowEdge),
       ShowNormal(kSource.ShowNormal), CastGI(kSource.CastGI), SubdivisionSettings(kSource.SubdivisionSettings),
       SmoothMesh(kSource.SmoothMesh)
-{
-}
+{}
 
 CTriMesh::~CTriMesh()
 {
@@ -110,7 +109,8 @@ Result CTriMesh::Clone(CRefPtr<CBase>& spOut)
     KT_RETURN_IF_FAILED(CopyBuffer(AuxUIntBuffer, spClone->AuxUIntBuffer));
     KT_RETURN_IF_FAILED(spClone->ActiveAttributeRanges.Append(ActiveAttributeRanges));
     // The world buffers of the geometry copy are checked as well: their copy has no result.
-    if (spClone->WorldXYZ.GetCount() != WorldXYZ.GetCount() || spClone->WorldNormal.GetCount() != WorldNormal.GetCount())
+    if (spClone->WorldXYZ.GetCount() != WorldXYZ.GetCount() ||
+        spClone->WorldNormal.GetCount() != WorldNormal.GetCount())
         return KTE_OUTOFMEMORY;
     return KTS_OK;
 }
@@ -171,7 +171,8 @@ void CTriMesh::ForEachReference(IReferenceCallback* pCallback)
 
 bool CTriMesh::HasReferences() const
 {
-    return std::any_of(DataAttributes.begin(), DataAttributes.end(), [](const auto& kList) { return !kList.IsEmpty(); }) ||
+    return std::any_of(DataAttributes.begin(), DataAttributes.end(),
+                       [](const auto& kList) { return !kList.IsEmpty(); }) ||
            CGeometry::HasReferences();
 }
 

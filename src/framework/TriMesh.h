@@ -68,8 +68,8 @@ public:
     ~CTriMesh() override;
 
     // Walks: CGeometry's, then every attribute object, lists and slots in order.
-    CBase* FindObject(const wchar_t* pName, NameCompareFunc pfnCompare, const ClassInfo* pClass,
-                      bool bIncludeDerived, bool bMarkedOnly) override;
+    CBase* FindObject(const wchar_t* pName, NameCompareFunc pfnCompare, const ClassInfo* pClass, bool bIncludeDerived,
+                      bool bMarkedOnly) override;
     void FindObjects(CArrayList<CBase*>& kFound, const wchar_t* pName, NameCompareFunc pfnCompare,
                      const ClassInfo* pClass, bool bIncludeDerived, bool bMarkedOnly) override;
     bool MarkByUniqueId(const std::set<uint64_t>& kIds) override;

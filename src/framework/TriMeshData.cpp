@@ -42,8 +42,7 @@ CTriMeshData::CTriMeshData(const CTriMeshData& kSource)
       Smooth(kSource.Smooth), XYZTriIndex(kSource.XYZTriIndex), NormalTriIndex(kSource.NormalTriIndex),
       ColorTriIndex(kSource.ColorTriIndex), VertexTriIndex(kSource.VertexTriIndex),
       AttributeRanges(kSource.AttributeRanges), TangentIndex(kSource.TangentIndex)
-{
-}
+{}
 
 CTriMeshData::~CTriMeshData()
 {
@@ -111,14 +110,13 @@ Result CTriMeshData::Clone(CRefPtr<CBase>& spOut)
     if (!KTOK(r))
         return r;
     const auto* pClone = static_cast<const CTriMeshData*>(spOut.Get());
-    const bool bComplete = pClone->HasBufferCountsOf(*this) &&
-                           pClone->TriangleMtlID.GetCount() == TriangleMtlID.GetCount() &&
-                           pClone->Smooth.GetCount() == Smooth.GetCount() &&
-                           pClone->XYZTriIndex.GetCount() == XYZTriIndex.GetCount() &&
-                           pClone->NormalTriIndex.GetCount() == NormalTriIndex.GetCount() &&
-                           pClone->ColorTriIndex.GetCount() == ColorTriIndex.GetCount() &&
-                           pClone->VertexTriIndex.GetCount() == VertexTriIndex.GetCount() &&
-                           pClone->TangentIndex.GetCount() == TangentIndex.GetCount();
+    const bool bComplete =
+        pClone->HasBufferCountsOf(*this) && pClone->TriangleMtlID.GetCount() == TriangleMtlID.GetCount() &&
+        pClone->Smooth.GetCount() == Smooth.GetCount() && pClone->XYZTriIndex.GetCount() == XYZTriIndex.GetCount() &&
+        pClone->NormalTriIndex.GetCount() == NormalTriIndex.GetCount() &&
+        pClone->ColorTriIndex.GetCount() == ColorTriIndex.GetCount() &&
+        pClone->VertexTriIndex.GetCount() == VertexTriIndex.GetCount() &&
+        pClone->TangentIndex.GetCount() == TangentIndex.GetCount();
     if (!bComplete) {
         spOut = nullptr;
         return KTE_OUTOFMEMORY;

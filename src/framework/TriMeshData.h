@@ -48,8 +48,8 @@ public:
     ~CTriMeshData() override;
 
     // Walks: the CGeometryData part, then the UV maps (empty entries skipped).
-    CBase* FindObject(const wchar_t* pName, NameCompareFunc pfnCompare, const ClassInfo* pClass,
-                      bool bIncludeDerived, bool bMarkedOnly) override;
+    CBase* FindObject(const wchar_t* pName, NameCompareFunc pfnCompare, const ClassInfo* pClass, bool bIncludeDerived,
+                      bool bMarkedOnly) override;
     void FindObjects(CArrayList<CBase*>& kFound, const wchar_t* pName, NameCompareFunc pfnCompare,
                      const ClassInfo* pClass, bool bIncludeDerived, bool bMarkedOnly) override;
     // Every UV map is asked.

@@ -92,8 +92,8 @@ Result CTriMeshData::RebuildVertices(std::vector<VertexKey>& kKeys, CProgress* p
         std::sort(kKeys.begin(), kKeys.end());
         kKeys.erase(std::unique(kKeys.begin(), kKeys.end()), kKeys.end());
         for (uint64_t c = 0; c < nCorners; ++c)
-            VertexTriIndex[c] = static_cast<unsigned int>(
-                std::lower_bound(kKeys.begin(), kKeys.end(), kCornerKeys[c]) - kKeys.begin());
+            VertexTriIndex[c] =
+                static_cast<unsigned int>(std::lower_bound(kKeys.begin(), kKeys.end(), kCornerKeys[c]) - kKeys.begin());
         return KTS_OK;
     }));
 

@@ -110,8 +110,7 @@ bool CTriMesh::IntersectRayNearest(Ray& kRay, bool bTwoSided, bool bUseDataPosit
     const CVector3<float> kTip = kSetup.ToLocal(
         {kRay.Origin.x + kRay.Direction.x, kRay.Origin.y + kRay.Direction.y, kRay.Origin.z + kRay.Direction.z});
     kLocal.Direction = {kTip.x - kLocal.Origin.x, kTip.y - kLocal.Origin.y, kTip.z - kLocal.Origin.z};
-    if (!IntersectTrianglesParallel(kLocal, kSetup.indices, kSetup.positions, kSetup.count, bTwoSided, kExcluded,
-                                    kHit))
+    if (!IntersectTrianglesParallel(kLocal, kSetup.indices, kSetup.positions, kSetup.count, bTwoSided, kExcluded, kHit))
         return false;
     kRay.TMax = kLocal.TMax;
     kSetup.ToWorld(kHit.Point, kHit.Normal, kHit.Distance, kRay.Origin);
@@ -119,8 +118,8 @@ bool CTriMesh::IntersectRayNearest(Ray& kRay, bool bTwoSided, bool bUseDataPosit
 }
 
 bool CTriMesh::IntersectRayNearestSerial(const CVector3<float>& kOrigin, const CVector3<float>& kDirection,
-                                         bool bTwoSided, uint32_t& nTriangle, float& fDistance,
-                                         CVector3<float>& kPoint, CVector3<float>& kNormal, bool bUseDataPositions)
+                                         bool bTwoSided, uint32_t& nTriangle, float& fDistance, CVector3<float>& kPoint,
+                                         CVector3<float>& kNormal, bool bUseDataPositions)
 {
     CastSetup kSetup;
     if (!PrepareCast(bUseDataPositions, kSetup))

@@ -16,8 +16,8 @@ namespace KT {
 namespace {
 
 // Class versions of the stored CTriMesh part that change its layout.
-constexpr int32_t kVersionLodParams = 204;      // legacy: fields 1-4
-constexpr int32_t kVersionAttributeIds = 205;   // legacy: fields 5-7
+constexpr int32_t kVersionLodParams = 204;    // legacy: fields 1-4
+constexpr int32_t kVersionAttributeIds = 205; // legacy: fields 5-7
 constexpr int32_t kVersionCastGI = 206;
 constexpr int32_t kVersionAuxBuffer = 207;
 constexpr int32_t kVersionSubdivision = 208;

@@ -116,7 +116,8 @@ void CTriMesh::UpdateWorldNormal()
         const CGeometryData* pFirst = GetFirstData();
         if (IsKindOf(pFirst, g_kCTriMeshDataInfo)) {
             const auto* pData = static_cast<const CTriMeshData*>(pFirst);
-            bComputed = KTOK(KT::ComputeVertexNormals(WorldXYZ, WorldNormal, pData->XYZTriIndex, pData->NormalTriIndex));
+            bComputed =
+                KTOK(KT::ComputeVertexNormals(WorldXYZ, WorldNormal, pData->XYZTriIndex, pData->NormalTriIndex));
         }
         ReCalculateNormal = false;
     }
@@ -125,7 +126,8 @@ void CTriMesh::UpdateWorldNormal()
         MakeWorldNormalMatrix(WorldMatrix, n);
         for (uint64_t i = 0; i < WorldNormal.GetCount(); ++i) {
             const CVector3<float> v = WorldNormal[i];
-            WorldNormal[i] = {v.x * n[0][0] + v.y * n[1][0] + v.z * n[2][0], v.x * n[0][1] + v.y * n[1][1] + v.z * n[2][1],
+            WorldNormal[i] = {v.x * n[0][0] + v.y * n[1][0] + v.z * n[2][0],
+                              v.x * n[0][1] + v.y * n[1][1] + v.z * n[2][1],
                               v.x * n[0][2] + v.y * n[1][2] + v.z * n[2][2]};
         }
     }

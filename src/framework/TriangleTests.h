@@ -26,10 +26,9 @@ KT::CVector3<float>* ComputeFaceNormal(KT::CVector3<float>* pOut, const KT::CVec
 // is always written to pNormal; the plane point to pPoint once the parameter is accepted.
 // Without bTwoSided only front faces count (a ray parallel to the plane misses). Points on
 // an edge or a vertex are misses.
-bool IntersectRayTriangle(const KT::CVector3<float>& p0, const KT::CVector3<float>& p1,
-                          const KT::CVector3<float>& p2, const KT::CVector3<float>& origin,
-                          const KT::CVector3<float>& direction, bool bTwoSided, KT::CVector3<float>* pPoint,
-                          KT::CVector3<float>* pNormal);
+bool IntersectRayTriangle(const KT::CVector3<float>& p0, const KT::CVector3<float>& p1, const KT::CVector3<float>& p2,
+                          const KT::CVector3<float>& origin, const KT::CVector3<float>& direction, bool bTwoSided,
+                          KT::CVector3<float>* pPoint, KT::CVector3<float>* pNormal);
 
 // Moeller-Trumbore test of the ray against the triangle. A hit needs |det| >= 1e-8
 // (det >= 1e-8, a front face, without bTwoSided), barycentric coordinates inside the

@@ -108,9 +108,8 @@ Result CUvwMap::CloneWithMap(CRefPtr<CBase>& spOut, CloneMap& kMap, void* pOptio
         CRefPtr<CBase> spTopology;
         KT_RETURN_IF_FAILED(m_spTopology->CloneWithMap(spTopology, kMap, pOption));
         static_cast<CUvwMap*>(spOut.Get())
-            ->SetUvwMapData(IsKindOf(spTopology.Get(), g_kCUvwMapDataInfo)
-                                ? static_cast<CUvwMapData*>(spTopology.Get())
-                                : nullptr);
+            ->SetUvwMapData(IsKindOf(spTopology.Get(), g_kCUvwMapDataInfo) ? static_cast<CUvwMapData*>(spTopology.Get())
+                                                                           : nullptr);
     }
     return KTS_OK;
 }

@@ -19,7 +19,8 @@ constexpr uint64_t kKernelIndexLimit = 178956970;
 
 bool AllBelow(const CBuffer<unsigned int>& kIndices, uint64_t nCount, uint64_t nLimit)
 {
-    return std::all_of(kIndices.GetData(), kIndices.GetData() + nCount, [nLimit](unsigned int n) { return n < nLimit; });
+    return std::all_of(kIndices.GetData(), kIndices.GetData() + nCount,
+                       [nLimit](unsigned int n) { return n < nLimit; });
 }
 
 void AddFaceNormal(CBuffer<CVector3<float>>& kNormals, const CBuffer<unsigned int>& kNormalIndices, uint64_t nFirst,
@@ -72,7 +73,7 @@ Result ComputeVertexNormals(const CBuffer<CVector3<float>>& kPositions, CBuffer<
 
     if (nTriangles != 0)
         ::ComputeFaceNormals(&kFaces[0].x, &kPositions.GetData()->x, kPositionIndices.GetData(),
-                               static_cast<int32_t>(nTriangles));
+                             static_cast<int32_t>(nTriangles));
     for (uint64_t t = 0; t < nTriangles; ++t)
         AddFaceNormal(kNormals, kNormalIndices, 3 * t, kFaces[static_cast<size_t>(t)]);
     if (kNormals.GetCount() != 0)

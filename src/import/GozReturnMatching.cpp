@@ -53,7 +53,7 @@ KT::Result CGozReturnRefresh::MatchTargets(CZBrushToFGMeshInfo& kRow) const
         if (!pAvatar)
             kRow.m_eAction = EActionOption::CreateProp;
         else if (!KTOK(kQuery.GetNodeType(pAvatar.Get(), eAvatarType)))
-            kRow.m_eAction = EActionOption::None;  // nothing is done with the row unless the user says so
+            kRow.m_eAction = EActionOption::None; // nothing is done with the row unless the user says so
         else
             kRow.m_eAction = IsAccessoryBase(eAvatarType) ? EActionOption::CreateAcc : EActionOption::CreateCloth;
 

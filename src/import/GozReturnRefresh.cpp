@@ -107,10 +107,11 @@ KT::Result CGozReturnRefresh::Run()
         KT_RETURN_IF_FAILED(CollectSceneMeshes(kTemplate));
 
         if (pAvatar && m_pApp->Query()->IsAvatarEditable(pAvatar.Get()))
-            KT_RETURN_IF_FAILED(ChooseSplitIniPath(*m_pApp, pAvatar.Get(), kNames, m_kSplitPartNames,
-                                                   m_kSplitIniPaths, m_strSplitIniPath));
+            KT_RETURN_IF_FAILED(ChooseSplitIniPath(*m_pApp, pAvatar.Get(), kNames, m_kSplitPartNames, m_kSplitIniPaths,
+                                                   m_strSplitIniPath));
         else
-            m_strSplitIniPath = m_kSplitIniPaths.IsEmpty() ? std::wstring() : m_kSplitIniPaths[m_kSplitIniPaths.GetCount() - 1];
+            m_strSplitIniPath =
+                m_kSplitIniPaths.IsEmpty() ? std::wstring() : m_kSplitIniPaths[m_kSplitIniPaths.GetCount() - 1];
 
         if (pAvatar)
             KT_RETURN_IF_FAILED(BuildNameTable(pAvatar.Get(), kNames));

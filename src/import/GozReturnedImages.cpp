@@ -145,8 +145,9 @@ bool CGozReturnRefresh::CheckReturnedImages(const std::wstring& strName, CZBrush
                 for (const wchar_t* pszJaw : {L"Upper", L"Lower"}) {
                     if (!Contains(strFileTitle, pszJaw))
                         continue;
-                    if (!KTOK(GetReturnedTile(kQuery, pTarget, GetMapValueOrDefault(g_kTeethMeshNames, std::wstring(pszJaw)),
-                                              false, false, strTile)))
+                    if (!KTOK(GetReturnedTile(kQuery, pTarget,
+                                              GetMapValueOrDefault(g_kTeethMeshNames, std::wstring(pszJaw)), false,
+                                              false, strTile)))
                         return false;
                     if (CheckTile(strTile, strTitle, kRow))
                         return true;

@@ -160,8 +160,7 @@ KT::Result ZBrushToFG::LoadGoZMotion()
         kOption.m_nMotionFlags = 0x500180;
         kOption.m_anMotionBytes[0] = 1;
         const int32_t nType = GetFileExtension(m_strMotionFile, false) == L"ktMotion" ? 13 : 33;
-        (void)m_pApp->File()->LoadFile(QString::fromStdWString(m_strMotionFile), nType, &kOption, true,
-                                       QPoint(-1, -1));
+        (void)m_pApp->File()->LoadFile(QString::fromStdWString(m_strMotionFile), nType, &kOption, true, QPoint(-1, -1));
         return KTS_OK;
     });
     return KTS_OK;

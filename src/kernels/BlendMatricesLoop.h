@@ -48,8 +48,7 @@ KERNEL_INLINE float BlendMatrices(const int32_t* matrixIndices, const float* wei
     // Pair i + j goes to lane j and is multiplied by its own weight.
     const int64_t pairs = count > 0 ? count : 0;
     const int64_t fullEnd = pairs - pairs % kLanes;
-    for (int64_t i = 0; i < fullEnd; i += kLanes)
-    {
+    for (int64_t i = 0; i < fullEnd; i += kLanes) {
         weightSum = weightSum + V::LoadFloats(weights + i);
         for (int j = 0; j < kLanes; ++j)
             AddPair<V>(sums[j], MatrixOf<V>(matrices, matrixIndices[i + j]), weights[i + j]);
@@ -58,11 +57,9 @@ KERNEL_INLINE float BlendMatrices(const int32_t* matrixIndices, const float* wei
     // The partial block reads only its own pairs and leaves the lanes beyond `count`
     // as they are.
     const int rest = static_cast<int>(pairs - fullEnd);
-    if (rest > 0)
-    {
+    if (rest > 0) {
         alignas(32) float tailWeights[kLanes] = {};
-        for (int j = 0; j < rest; ++j)
-        {
+        for (int j = 0; j < rest; ++j) {
             tailWeights[j] = weights[fullEnd + j];
             AddPair<V>(sums[j], MatrixOf<V>(matrices, matrixIndices[fullEnd + j]), tailWeights[j]);
         }
@@ -70,8 +67,7 @@ KERNEL_INLINE float BlendMatrices(const int32_t* matrixIndices, const float* wei
     }
 
     Float result[kParts];
-    for (int p = 0; p < kParts; ++p)
-    {
+    for (int p = 0; p < kParts; ++p) {
         Float lanes[kLanes];
         for (int j = 0; j < kLanes; ++j)
             lanes[j] = sums[j][p];

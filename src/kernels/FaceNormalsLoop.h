@@ -50,16 +50,13 @@ KERNEL_INLINE void ForEachBlock(const float* positions, const uint32_t* indices,
     typename V::Float nx, ny, nz;
     const int64_t fullEnd = faceCount > 0 ? faceCount - faceCount % kLanes : 0;
     int64_t f = 0;
-    while (f < fullEnd)
-    {
+    while (f < fullEnd) {
         typename V::Triangles triangles;
-        for (; f < fullEnd && !V::NamesPositionZero(triangles = V::LoadTriangles(indices + 3 * f)); f += kLanes)
-        {
+        for (; f < fullEnd && !V::NamesPositionZero(triangles = V::LoadTriangles(indices + 3 * f)); f += kLanes) {
             FaceNormalsOfBlock<V, false>(positions, triangles, kLanes, nx, ny, nz);
             use(f, nx, ny, nz, kLanes);
         }
-        if (f < fullEnd)
-        {
+        if (f < fullEnd) {
             FaceNormalsOfBlock<V, true>(positions, triangles, kLanes, nx, ny, nz);
             use(f, nx, ny, nz, kLanes);
             f += kLanes;
@@ -86,8 +83,7 @@ struct StoreFaceNormals
                                   int faces) const
     {
         float* out = faceNormals + 3 * first;
-        if (faces == V::kLanes)
-        {
+        if (faces == V::kLanes) {
             V::StoreVectors(out, nx, ny, nz);
             return;
         }

@@ -2,7 +2,10 @@
 
 namespace {
 
-constexpr bool HasMask(uint64_t value, uint64_t mask) { return (value & mask) == mask; }
+constexpr bool HasMask(uint64_t value, uint64_t mask)
+{
+    return (value & mask) == mask;
+}
 
 // CPUID leaf 1, ECX and EDX.
 constexpr uint32_t kFma = 1u << 12;
@@ -32,8 +35,7 @@ std::optional<IsaLevel> DecideIsaLevel(const ICpuFeatureSource& cpu)
     const uint32_t f1d = leaf1.edx;
     const uint32_t f7b = maxLeaf >= 7 ? cpu.Cpuid(7, 0).ebx : 0;
 
-    if (HasMask(f1c, kOsxsave))
-    {
+    if (HasMask(f1c, kOsxsave)) {
         // The _avx2 variants execute fused multiply-adds, so levels 3 to 5 need FMA too.
         const bool fma = HasMask(f1c, kFma);
         std::optional<uint64_t> xcr0;
@@ -42,15 +44,13 @@ std::optional<IsaLevel> DecideIsaLevel(const ICpuFeatureSource& cpu)
                 xcr0 = cpu.ReadXcr0();
             return *xcr0;
         };
-        if (fma && HasMask(f7b, kAvx2Avx512F) && HasMask(readXcr0(), kXcr0Avx512))
-        {
+        if (fma && HasMask(f7b, kAvx2Avx512F) && HasMask(readXcr0(), kXcr0Avx512)) {
             if (HasMask(f7b, kAvx512Skx))
                 return IsaLevel::Avx512Skx;
             if (HasMask(f7b, kAvx512Knl))
                 return IsaLevel::Avx512Knl;
         }
-        if (HasMask(f1c, kAvx) && HasMask(readXcr0(), kXcr0Avx))
-        {
+        if (HasMask(f1c, kAvx) && HasMask(readXcr0(), kXcr0Avx)) {
             const bool avx2 = fma && HasMask(f7b, kAvx2) && HasMask(f1c, kF16cRdrand);
             return avx2 ? IsaLevel::Avx2 : IsaLevel::Avx;
         }

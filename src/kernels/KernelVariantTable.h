@@ -13,8 +13,7 @@ struct KernelVariant
     const char* name; // the suffix of its variants' names: "avx2", "avx", "sse4", "sse2"
     IsaLevel level;   // the lowest level that runs it
     void (*normalizeVectors)(float* vectors, int32_t count);
-    void (*computeFaceNormals)(float* faceNormals, const float* positions, const uint32_t* indices,
-                               int32_t faceCount);
+    void (*computeFaceNormals)(float* faceNormals, const float* positions, const uint32_t* indices, int32_t faceCount);
     void (*accumulateFaceNormals)(float* normals, const float* positions, const uint32_t* positionIndices,
                                   const uint32_t* normalIndices, int32_t faceCount);
     float (*blendMatrices)(const int32_t* matrixIndices, const float* weights, int32_t count, const float* matrices,

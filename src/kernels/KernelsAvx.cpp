@@ -140,8 +140,7 @@ struct Avx
                                 _mm256_shuffle_ps(xy01, zz01, _MM_SHUFFLE(3, 2, 3, 2)),
                                 _mm256_shuffle_ps(xy23, zz23, _MM_SHUFFLE(1, 0, 1, 0)),
                                 _mm256_shuffle_ps(xy23, zz23, _MM_SHUFFLE(3, 2, 3, 2))};
-        for (int j = 0; j < 4; ++j)
-        {
+        for (int j = 0; j < 4; ++j) {
             n[j] = _mm256_castps256_ps128(faces[j]);
             n[j + 4] = _mm256_extractf128_ps(faces[j], 1);
         }

@@ -132,10 +132,8 @@ struct Avx2
     static KERNEL_INLINE Points LoadPoints(const float* positions, const Triangles& t, int corner, int active)
     {
         Points p;
-        for (int j = 0; j < 4; ++j)
-        {
-            if (kCareful)
-            {
+        for (int j = 0; j < 4; ++j) {
+            if (kCareful) {
                 p.pairs[j] = _mm256_set_m128(LoadPointCarefully(positions, t, corner, active, j + 4),
                                              LoadPointCarefully(positions, t, corner, active, j));
                 continue;
@@ -179,8 +177,7 @@ struct Avx2
                                 _mm256_shuffle_ps(xy01, zz01, _MM_SHUFFLE(3, 2, 3, 2)),
                                 _mm256_shuffle_ps(xy23, zz23, _MM_SHUFFLE(1, 0, 1, 0)),
                                 _mm256_shuffle_ps(xy23, zz23, _MM_SHUFFLE(3, 2, 3, 2))};
-        for (int j = 0; j < 4; ++j)
-        {
+        for (int j = 0; j < 4; ++j) {
             n[j] = _mm256_castps256_ps128(faces[j]);
             n[j + 4] = _mm256_extractf128_ps(faces[j], 1);
         }

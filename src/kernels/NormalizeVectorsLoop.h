@@ -23,8 +23,7 @@ KERNEL_INLINE int NormalizeBlock(typename V::Float& x, typename V::Float& y, typ
     const typename V::Float len = V::Sqrt(V::SquaredLength(x, y, z));
     const typename V::Float passed = V::PositiveLanes(len);
     const int bits = V::MaskBits(passed);
-    if (bits != 0)
-    {
+    if (bits != 0) {
         x = V::Select(passed, x / len, x);
         y = V::Select(passed, y / len, y);
         z = V::Select(passed, z / len, z);
@@ -40,8 +39,7 @@ KERNEL_INLINE void NormalizeVectors(float* vectors, int32_t count)
         return;
     const int64_t fullEnd = count - count % kLanes;
     typename V::Float x, y, z;
-    for (int64_t i = 0; i < fullEnd; i += kLanes)
-    {
+    for (int64_t i = 0; i < fullEnd; i += kLanes) {
         float* block = vectors + 3 * i;
         V::LoadVectors(block, x, y, z);
         if (NormalizeBlock<V>(x, y, z) != 0)
@@ -60,10 +58,8 @@ KERNEL_INLINE void NormalizeVectors(float* vectors, int32_t count)
     V::LoadVectors(block, x, y, z);
     const int bits = NormalizeBlock<V>(x, y, z);
     V::StoreVectors(block, x, y, z);
-    for (int j = 0; j < rest; ++j)
-    {
-        if ((bits >> j) & 1)
-        {
+    for (int j = 0; j < rest; ++j) {
+        if ((bits >> j) & 1) {
             tail[3 * j] = block[3 * j];
             tail[3 * j + 1] = block[3 * j + 1];
             tail[3 * j + 2] = block[3 * j + 2];

@@ -25,8 +25,8 @@ void ShowMessage(QV::CQuorvaneInterface* pMessageHost, const QString& strText)
 {
     if (pMessageHost == nullptr)
         return;
-    (void)pMessageHost->UI()->MessageBox(strText, QString(), 0, QV::IUIService::ICON_WARNING,
-                                         QV::IUIService::BUTTON_OK, 0, QString());
+    (void)pMessageHost->UI()->MessageBox(strText, QString(), 0, QV::IUIService::ICON_WARNING, QV::IUIService::BUTTON_OK,
+                                         0, QString());
 }
 
 // A deployment older than this is replaced as a whole.
@@ -56,7 +56,8 @@ QDateTime LastModified(const std::wstring& strPath)
     if (!GetFileAttributesExW(strPath.c_str(), GetFileExInfoStandard, &kInfo))
         return QDateTime();
     // FILETIME counts 100 ns steps since 1601; the Unix epoch is 11644473600 s later.
-    const uint64_t nTicks = (uint64_t(kInfo.ftLastWriteTime.dwHighDateTime) << 32) | kInfo.ftLastWriteTime.dwLowDateTime;
+    const uint64_t nTicks =
+        (uint64_t(kInfo.ftLastWriteTime.dwHighDateTime) << 32) | kInfo.ftLastWriteTime.dwLowDateTime;
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(nTicks / 10000) - 11644473600000LL);
 }
 
@@ -69,8 +70,7 @@ bool WriteConfigFile(const std::wstring& strSource, const std::wstring& strTarge
     if (!KTOK(ReadFileToString(strSource, strText)))
         return false;
     QByteArray kOut;
-    for (size_t nStart = 0; nStart < strText.size();)
-    {
+    for (size_t nStart = 0; nStart < strText.size();) {
         const size_t nBreak = strText.find('\n', nStart);
         const size_t nEnd = nBreak == std::string::npos ? strText.size() : nBreak;
         QByteArray kLine(strText.data() + nStart, static_cast<int>(nEnd - nStart));
@@ -87,8 +87,7 @@ bool WriteConfigFile(const std::wstring& strSource, const std::wstring& strTarge
 KT::Result Deploy(const std::wstring& strPluginFolder, const std::wstring& strPixologicFolder, bool bForce,
                   QV::CQuorvaneInterface* pMessageHost)
 {
-    if (!IsPathExist(strPixologicFolder) || !IsPathExist(strPixologicFolder + L"GoZBrush/GoZBrushFromApp.exe"))
-    {
+    if (!IsPathExist(strPixologicFolder) || !IsPathExist(strPixologicFolder + L"GoZBrush/GoZBrushFromApp.exe")) {
         if (pMessageHost == nullptr)
             return KTS_OK;
         ShowMessage(pMessageHost, QObject::tr("[QVGoZBursh] Please install ZBrush"));
@@ -97,30 +96,26 @@ KT::Result Deploy(const std::wstring& strPluginFolder, const std::wstring& strPi
 
     const std::wstring strTargetFolder = strPixologicFolder + L"GoZApps/Figmora/";
     const std::wstring strSourceFolder = strPluginFolder + L"Figmora/";
-    if (!IsFolder(strTargetFolder) && (!KTOK(CreateFolderPath(strTargetFolder)) || !IsFolder(strTargetFolder)))
-    {
+    if (!IsFolder(strTargetFolder) && (!KTOK(CreateFolderPath(strTargetFolder)) || !IsFolder(strTargetFolder))) {
         ShowMessage(pMessageHost, QObject::tr("[QVGoZBursh] Fail to create dir"));
         return KTE_FAIL;
     }
 
-    if (!bForce)
-    {
+    if (!bForce) {
         const QDateTime kMarkerTime = LastModified(strTargetFolder + L"GoZBrushToFG.exe");
         bForce = kMarkerTime.isValid() && kMarkerTime < ForceDate();
     }
 
     KT::CArrayList<std::wstring> kSources;
     KT_RETURN_IF_FAILED(CollectFiles(strSourceFolder, false, kSources, nullptr));
-    for (const std::wstring& strSource : kSources)
-    {
+    for (const std::wstring& strSource : kSources) {
         const std::wstring strName = GetFileName(strSource);
         const std::wstring strTarget = strTargetFolder + strName;
         if (IsPathExist(strTarget) && !bForce)
             continue;
         const bool bDone = strName != kConfigFileName ? KTOK(CopyFile(strSource, strTarget, true))
                                                       : WriteConfigFile(strSource, strTarget);
-        if (!bDone)
-        {
+        if (!bDone) {
             ShowMessage(pMessageHost, QObject::tr("[QVGoZBursh] Fail to copy necessary files"));
             return KTE_FAIL;
         }

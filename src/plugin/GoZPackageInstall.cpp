@@ -42,10 +42,10 @@ bool IsSupported(const std::wstring& strVersion, const GoZVersionInfo& kPackage)
 // runs. False when the answer is anything but Yes.
 bool WaitForZBrushClosed(QV::CQuorvaneInterface* pApp)
 {
-    do
-    {
+    do {
         const int32_t nAnswer = pApp->UI()->MessageBox(
-            QObject::tr("[QVGOZBursh] Going to install Vellux to ZBrush.\n Please close ZBrush to continue installation."),
+            QObject::tr(
+                "[QVGOZBursh] Going to install Vellux to ZBrush.\n Please close ZBrush to continue installation."),
             QStringLiteral("Vellux"), 0, QV::IUIService::ICON_WARNING,
             QV::IUIService::BUTTON_YES | QV::IUIService::BUTTON_NO, QV::IUIService::BUTTON_YES, QString());
         if (nAnswer != QV::IUIService::BUTTON_YES)
@@ -64,8 +64,7 @@ KT::Result PrepareVersionDialog(const QString& strPluginFolder, const QString& s
     QV::CGoZZBrushVersionDlg* pCreated = new (std::nothrow) QV::CGoZZBrushVersionDlg(nullptr);
     if (pCreated == nullptr)
         return KTE_INVALIDDATA;
-    if (!KTOK(pCreated->Initialize(strPluginFolder, strHostArgument, pApp)))
-    {
+    if (!KTOK(pCreated->Initialize(strPluginFolder, strHostArgument, pApp))) {
         delete pCreated;
         return KTE_INVALIDDATA;
     }
@@ -121,8 +120,7 @@ KT::Result InstallSteps(const QString& strPluginFolder, const QString& strHostAr
 
     std::wstring strSelected;
     pVersionDlg->GetSelectedVersion(strSelected);
-    for (size_t i = 0; i < kVersions.GetCount(); ++i)
-    {
+    for (size_t i = 0; i < kVersions.GetCount(); ++i) {
         if (kVersions[i] != strSelected)
             continue;
         kChosen.first = ToUpper(kChosen.first + kLocations[i], std::locale::classic());
@@ -138,19 +136,15 @@ KT::Result FilterTargets(const std::wstring& strPackageVersionFile, const KT::CA
 {
     const std::wstring strInstalledVersionFile =
         GetFileName(GetFolderPart(strPackageVersionFile)) + L"\\" + GetFileName(strPackageVersionFile);
-    for (size_t k = 0; k < kLocations.GetCount() && k < kVersions.GetCount(); ++k)
-    {
+    for (size_t k = 0; k < kLocations.GetCount() && k < kVersions.GetCount(); ++k) {
         if (!IsSupported(kVersions[k], kPackage))
             continue;
         const std::wstring strPlugins = kLocations[k] + L"\\" + kPluginsSubFolder;
         const std::wstring strInstalled = strPlugins + L"\\" + strInstalledVersionFile;
         bool bTarget = false;
-        if (!IsPathExist(strInstalled))
-        {
+        if (!IsPathExist(strInstalled)) {
             bTarget = IsFileExist(strPlugins) && IsPathExist(kLocations[k] + L"\\" + kZBrushProgram);
-        }
-        else
-        {
+        } else {
             GoZVersionInfo kInstalled;
             const KT::Result r = ReadGoZVersionJson(strInstalled, kInstalled);
             if (!KTOK(r)) {
@@ -159,8 +153,7 @@ KT::Result FilterTargets(const std::wstring& strPackageVersionFile, const KT::CA
             }
             bTarget = IsNewerGoZPackage(kPackage, kInstalled);
         }
-        if (bTarget)
-        {
+        if (bTarget) {
             KT_RETURN_IF_FAILED(kTargets.Add(strPlugins));
         }
     }
@@ -176,8 +169,7 @@ KT::Result CopyPackage(const std::wstring& strScriptFile, const std::wstring& st
     }
     const std::wstring strScriptName = GetFileName(strScriptFile);
     const std::wstring strDataName = GetFileName(RemoveTrailingSlash(strDataFolder));
-    for (const std::wstring& strTarget : kTargets)
-    {
+    for (const std::wstring& strTarget : kTargets) {
         const std::wstring strInstalledScript = strTarget + L"\\" + strScriptName;
         if (IsPathExist(strInstalledScript))
             (void)DeleteFile(strInstalledScript, false);
@@ -225,7 +217,8 @@ KT::Result CopyGoZPackageFiles(const std::wstring& strScriptFile, const std::wst
                                const KT::CArrayList<std::wstring>& kTargets, std::wstring* pFailedFile)
 {
     std::wstring strFailedFile;
-    const KT::Result r = KT::Guarded([&] { return CopyPackage(strScriptFile, strDataFolder, kTargets, strFailedFile); });
+    const KT::Result r =
+        KT::Guarded([&] { return CopyPackage(strScriptFile, strDataFolder, kTargets, strFailedFile); });
     if (pFailedFile)
         *pFailedFile = strFailedFile;
     return r;
@@ -236,9 +229,9 @@ bool IsProcessRunning(const std::wstring& strProgram)
     return win32::IsProcessRunning(strProgram);
 }
 
-KT::Result InstallGoZPackage(const QString& strPluginFolder, const QString& strHostArgument, QV::CQuorvaneInterface* pApp,
-                             QV::CGoZZBrushVersionDlg*& pVersionDlg, std::pair<std::wstring, std::wstring>& kChosen,
-                             std::wstring* pFailedFile)
+KT::Result InstallGoZPackage(const QString& strPluginFolder, const QString& strHostArgument,
+                             QV::CQuorvaneInterface* pApp, QV::CGoZZBrushVersionDlg*& pVersionDlg,
+                             std::pair<std::wstring, std::wstring>& kChosen, std::wstring* pFailedFile)
 {
     assert(pApp != nullptr);
     std::wstring strFailedFile;

@@ -71,6 +71,6 @@ bool IsProcessRunning(const std::wstring& strProgram);
 // version file that cannot be read, else the first file or folder whose copy into a
 // ZBrush failed); empty otherwise, so that
 // KTE_FAIL with an empty name means that no GoZ-configured ZBrush was found.
-KT::Result InstallGoZPackage(const QString& strPluginFolder, const QString& strHostArgument, QV::CQuorvaneInterface* pApp,
-                             QV::CGoZZBrushVersionDlg*& pVersionDlg, std::pair<std::wstring, std::wstring>& kChosen,
-                             std::wstring* pFailedFile = nullptr);
+KT::Result InstallGoZPackage(const QString& strPluginFolder, const QString& strHostArgument,
+                             QV::CQuorvaneInterface* pApp, QV::CGoZZBrushVersionDlg*& pVersionDlg,
+                             std::pair<std::wstring, std::wstring>& kChosen, std::wstring* pFailedFile = nullptr);

@@ -26,8 +26,7 @@ KT::Result ReadTextArray(const json::Object& kRoot, const char* pKey, KT::CArray
     const json::Array* pArray = pElement != nullptr ? pElement->As<json::Array>() : nullptr;
     if (pArray == nullptr)
         return KTS_OK;
-    for (const json::UnknownElement& kElement : *pArray)
-    {
+    for (const json::UnknownElement& kElement : *pArray) {
         const json::String* pText = kElement.As<json::String>();
         if (pText == nullptr)
             continue;
@@ -74,8 +73,7 @@ KT::Result ReadGoZVersionJson(const std::wstring& strPath, GoZVersionInfo& kInfo
 bool IsNewerGoZPackage(const GoZVersionInfo& kPackage, const GoZVersionInfo& kInstalled)
 {
     const size_t nCount = std::max(kPackage.CurrentVersion.GetCount(), kInstalled.CurrentVersion.GetCount());
-    for (size_t i = 0; i < nCount; ++i)
-    {
+    for (size_t i = 0; i < nCount; ++i) {
         const int nPackage = ElementOrZero(kPackage.CurrentVersion, i);
         const int nInstalled = ElementOrZero(kInstalled.CurrentVersion, i);
         if (nPackage != nInstalled)

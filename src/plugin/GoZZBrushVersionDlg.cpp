@@ -14,7 +14,7 @@ CGoZZBrushVersionDlg::CGoZZBrushVersionDlg(QWidget* pParent) : CPluginDialog(pPa
 CGoZZBrushVersionDlg::~CGoZZBrushVersionDlg() = default;
 
 KT::Result CGoZZBrushVersionDlg::Initialize(const QString& strPluginFolder, const QString& strHostArgument,
-                                           CQuorvaneInterface* pApp)
+                                            CQuorvaneInterface* pApp)
 {
     if (pApp == nullptr)
         return KTE_INVALIDARG;

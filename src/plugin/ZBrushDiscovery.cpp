@@ -51,7 +51,8 @@ public:
         wchar_t aBuffer[kValueBufferChars] = {};
         DWORD dwType = 0;
         DWORD dwSize = sizeof(aBuffer);
-        if (RegQueryValueExW(m_hKey, pValueName, nullptr, &dwType, reinterpret_cast<BYTE*>(aBuffer), &dwSize) != ERROR_SUCCESS)
+        if (RegQueryValueExW(m_hKey, pValueName, nullptr, &dwType, reinterpret_cast<BYTE*>(aBuffer), &dwSize) !=
+            ERROR_SUCCESS)
             return std::nullopt;
         if (dwType != REG_SZ)
             return std::nullopt;
@@ -71,16 +72,15 @@ private:
 // enumeration order. A visit that answers false stops the walk.
 bool ForEachZBrushKey(const std::function<bool(const CRegKey&)>& kVisit)
 {
-    for (const wchar_t* pRoot : kRootKeys)
-    {
+    for (const wchar_t* pRoot : kRootKeys) {
         CRegKey kRoot;
         if (!kRoot.Open(HKEY_LOCAL_MACHINE, pRoot))
             continue;
-        for (DWORD dwIndex = 0;; ++dwIndex)
-        {
+        for (DWORD dwIndex = 0;; ++dwIndex) {
             wchar_t aName[kNameBufferChars] = {};
             DWORD dwNameChars = kNameBufferChars;
-            if (RegEnumKeyExW(kRoot.Handle(), dwIndex, aName, &dwNameChars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            if (RegEnumKeyExW(kRoot.Handle(), dwIndex, aName, &dwNameChars, nullptr, nullptr, nullptr, nullptr) !=
+                ERROR_SUCCESS)
                 break;
             const std::wstring strName(aName, std::min<DWORD>(dwNameChars, kNameBufferChars));
             if (ToUpper(strName, std::locale::classic()).find(L"ZBRUSH") == std::wstring::npos)
@@ -136,8 +136,7 @@ std::wstring ConfiguredZBrushFolder()
     std::string strText;
     if (!KTOK(ReadFileToString(kGoZConfigPath, strText)))
         return std::wstring();
-    for (size_t nStart = 0; nStart < strText.size();)
-    {
+    for (size_t nStart = 0; nStart < strText.size();) {
         const size_t nBreak = strText.find('\n', nStart);
         const size_t nEnd = nBreak == std::string::npos ? strText.size() : nBreak + 1;
         const QString strLine = QString::fromUtf8(strText.data() + nStart, static_cast<int>(nEnd - nStart));
@@ -179,8 +178,7 @@ std::wstring NormalizeZBrushVersion(const std::wstring& strRawVersion)
         strText = strText.substr(nBeta + 4);
 
     std::wstring::size_type nStart = 0;
-    while (nStart <= strText.size())
-    {
+    while (nStart <= strText.size()) {
         std::wstring::size_type nEnd = strText.find(L' ', nStart);
         if (nEnd == std::wstring::npos)
             nEnd = strText.size();
@@ -233,8 +231,7 @@ KT::Result GetGoZConfiguredZBrush(std::wstring& strLocation, std::wstring& strTa
 
 KT::Result GetNewestZBrush(std::wstring& strLocation, std::wstring& strTag)
 {
-    return KT::Guarded(
-        [&] { return FindBestZBrush(strLocation, strTag, [](const std::wstring&) { return true; }); });
+    return KT::Guarded([&] { return FindBestZBrush(strLocation, strTag, [](const std::wstring&) { return true; }); });
 }
 
 QString NoZBrushMessage()

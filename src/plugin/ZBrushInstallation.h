@@ -5,10 +5,10 @@
 // One ZBrush installation as the registry describes it.
 struct ZBrushInstallation
 {
-    std::wstring Location;  // the "Location" value as stored (may end with backslashes)
-    std::wstring Version;   // the "Version" value, ZBrush's raw version text
-    int Year = 0;           // the year NormalizeZBrushVersion finds in Version; 0 without one
-    bool IsBeta = false;    // Version contains "Beta" (case-sensitive)
+    std::wstring Location; // the "Location" value as stored (may end with backslashes)
+    std::wstring Version;  // the "Version" value, ZBrush's raw version text
+    int Year = 0;          // the year NormalizeZBrushVersion finds in Version; 0 without one
+    bool IsBeta = false;   // Version contains "Beta" (case-sensitive)
 };
 
 // The record for a raw version text: Year and IsBeta derived from it.

@@ -24,7 +24,8 @@ int RunAutoTestJob(const QString& strPluginFolder, const QString& strHostPath, Q
         return 1;
     }
     CPluginLibrary kLibrary;
-    if (!KTOK(kLibrary.Load(strPluginFolder)) || !KTOK(kLibrary.GetPlugin()->Initialize(strPluginFolder, QString(), &kHost))) {
+    if (!KTOK(kLibrary.Load(strPluginFolder)) ||
+        !KTOK(kLibrary.GetPlugin()->Initialize(strPluginFolder, QString(), &kHost))) {
         kOut << "The plug-in does not load from " << strPluginFolder << "\n";
         return 1;
     }

@@ -16,7 +16,6 @@
 #include <QTableWidget>
 #include <QTextStream>
 
-
 namespace standin {
 
 namespace {

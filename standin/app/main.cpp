@@ -50,7 +50,8 @@ QString ActionText(const QAction* pAction)
 {
     if (!pAction)
         return "(missing)";
-    return QString("%1 \"%2\" %3").arg(pAction->objectName(), pAction->text(), pAction->isEnabled() ? "enabled" : "disabled");
+    return QString("%1 \"%2\" %3")
+        .arg(pAction->objectName(), pAction->text(), pAction->isEnabled() ? "enabled" : "disabled");
 }
 
 void PrintMenu(const QMenu* pMenu, int nDepth)
@@ -176,8 +177,8 @@ int Run(const QString& strPluginFolder, const QString& strScenePath)
     Out() << "Dialog pictures: " << kPictures.GetFolder() << "\n";
     standin::CGoZReturnWait kReturn(kHost, kMachine);
     standin::CImportDialogJob kImportJob(kHost, kPictures, Out());
-    const bool bShown =
-        standin::RunExportDialogJob(kHost, strScenePath, [&] { kActions.pGoZ->trigger(); }, kPictures, Out());
+    const bool bShown = standin::RunExportDialogJob(
+        kHost, strScenePath, [&] { kActions.pGoZ->trigger(); }, kPictures, Out());
     kImportJob.Mark();
     const bool bReturned = bShown && kReturn.Wait(20000);
     Out() << "  GoZ data came back: " << (bReturned ? "yes" : "no") << "\n";
@@ -200,8 +201,8 @@ int Run(const QString& strPluginFolder, const QString& strScenePath)
     // only the meshes it got.
     qunsetenv("QVGOZ_ZBRUSH_EXTRA_MESH");
     kReturn.Reset();
-    const bool bShownAgain =
-        standin::RunExportDialogJob(kHost, QString(), [&] { kActions.pGoZ->trigger(); }, kPictures, Out());
+    const bool bShownAgain = standin::RunExportDialogJob(
+        kHost, QString(), [&] { kActions.pGoZ->trigger(); }, kPictures, Out());
     kImportJob.Mark();
     const bool bReturnedAgain = bShownAgain && kReturn.Wait(20000);
     Out() << "  GoZ data came back again: " << (bReturnedAgain ? "yes" : "no") << "\n";

@@ -40,9 +40,9 @@ std::string CharacterScene(const std::string& strText)
     if (!kCharacter.contains("objectType"))
         kCharacter["objectType"] = 1;
     const Json& kNodeType = kCharacter["nodeType"];
-    const bool bCharacter = kNodeType.is_number_integer() &&
-                            (kNodeType == kOlderCharacterNodeType || kNodeType == kSecondCharacterNodeType ||
-                             kNodeType == kCharacterNodeType);
+    const bool bCharacter =
+        kNodeType.is_number_integer() && (kNodeType == kOlderCharacterNodeType ||
+                                          kNodeType == kSecondCharacterNodeType || kNodeType == kCharacterNodeType);
     if (!bCharacter)
         throw std::invalid_argument("nodeType: not a character");
     return Json{{"objects", Json::array({kCharacter})}}.dump();

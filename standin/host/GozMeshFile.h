@@ -44,7 +44,6 @@ KT::Result ReadGozMeshFile(const std::wstring& strPath, CGozMesh& kMesh);
 
 // A unit quad in the XY plane facing +Z with UVs 0..1 scaled by fUvScale and moved
 // by the offsets, as two triangles.
-CGozMesh MakeQuadMesh(const std::wstring& strName, float fUvScale = 1.0f, float fUOffset = 0.0f,
-                      float fVOffset = 0.0f);
+CGozMesh MakeQuadMesh(const std::wstring& strName, float fUvScale = 1.0f, float fUOffset = 0.0f, float fVOffset = 0.0f);
 
 } // namespace standin

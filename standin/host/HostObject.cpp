@@ -6,8 +6,7 @@ namespace standin {
 
 CHostObject::CHostObject(std::wstring strName, int32_t nObjectType, QV::ENodeType eNodeType)
     : m_strName(std::move(strName)), m_nObjectType(nObjectType), m_eNodeType(eNodeType)
-{
-}
+{}
 
 CHostObject::~CHostObject() = default;
 

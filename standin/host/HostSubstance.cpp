@@ -25,8 +25,7 @@ CHostSubstanceArchive::~CHostSubstanceArchive() = default;
 
 CHostSubstanceGraph::CHostSubstanceGraph(CSubstanceInputs kInputs, CHostCallLog& kLog)
     : m_kInputs(std::move(kInputs)), m_kLog(kLog)
-{
-}
+{}
 
 CHostSubstanceGraph::~CHostSubstanceGraph() = default;
 
@@ -89,9 +88,9 @@ int32_t CHostSubstanceGraph::GetImageInputFormat(int32_t nId)
 KT::Result CHostSubstanceGraph::SetImageInput(int32_t nId, int32_t nFormat, IGozImage* pImage, bool bUpdate)
 {
     auto* pHostImage = dynamic_cast<CHostImage*>(pImage);
-    m_kLog.Record("ISubstanceGraph::SetImageInput", {QString::number(nId), QString::number(nFormat),
-                                                     pHostImage ? pHostImage->m_strName : "?",
-                                                     bUpdate ? "true" : "false"});
+    m_kLog.Record("ISubstanceGraph::SetImageInput",
+                  {QString::number(nId), QString::number(nFormat), pHostImage ? pHostImage->m_strName : "?",
+                   bUpdate ? "true" : "false"});
     if (!pHostImage)
         return KTE_INVALIDARG;
     m_kInput = pHostImage->m_kImage;

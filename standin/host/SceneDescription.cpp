@@ -116,10 +116,9 @@ struct CPending
 void CreateObjects(const Json& kList, CHostScene& kScene, CHostObject* pParent, std::vector<CPending>& kPending)
 {
     for (const Json& kDescription : kList) {
-        CHostObject* pObject = kScene.CreateObject(Wide(kDescription.at("name")),
-                                                   NumberMember<int32_t>(kDescription, "objectType", 0),
-                                                   QV::ENodeType(NumberMember<int32_t>(kDescription, "nodeType", 0)),
-                                                   pParent);
+        CHostObject* pObject =
+            kScene.CreateObject(Wide(kDescription.at("name")), NumberMember<int32_t>(kDescription, "objectType", 0),
+                                QV::ENodeType(NumberMember<int32_t>(kDescription, "nodeType", 0)), pParent);
         CHostExportFacts& kFacts = pObject->m_kExport;
         if (kDescription.contains("generation"))
             pObject->m_strGeneration = Wide(kDescription["generation"]);

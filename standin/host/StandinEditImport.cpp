@@ -64,8 +64,8 @@ KT::Result CStandinEdit::UpdateObject(KT::CHandle* pObject)
 
 KT::Result CStandinEdit::UpdateExpression(KT::CHandle* pCharacter, int32_t nMode, bool bFirst, bool bSecond)
 {
-    m_kLog.Record("Edit()->UpdateExpression", {DescribeObject(pCharacter), QString::number(nMode), Flag(bFirst),
-                                               Flag(bSecond)});
+    m_kLog.Record("Edit()->UpdateExpression",
+                  {DescribeObject(pCharacter), QString::number(nMode), Flag(bFirst), Flag(bSecond)});
     CHostObject* pHostObject = FindHostObject(pCharacter);
     return pHostObject ? pHostObject->m_kExport.FailureOf("UpdateExpression") : KTE_INVALIDARG;
 }

@@ -67,16 +67,17 @@ KT::Result CStandinQuery::GetMaterialChannels(KT::CHandle* pMaterial, int32_t nC
                                               int32_t& nValue, bool bOption)
 {
     KT::Result r;
-    CHostObject* pHostObject =
-        LookupQueryObject(m_kLog, "GetMaterialChannels", pMaterial, r, {QString::number(nChannel), bOption ? "true" : "false"});
+    CHostObject* pHostObject = LookupQueryObject(m_kLog, "GetMaterialChannels", pMaterial, r,
+                                                 {QString::number(nChannel), bOption ? "true" : "false"});
     if (!pHostObject)
         return r;
     nValue = 0;
     pTexture = nullptr;
-    const bool bHas = nChannel == 0 ? pHostObject->m_kExport.m_bDiffuseTexture : pHostObject->m_kExport.m_bNormalTexture;
+    const bool bHas =
+        nChannel == 0 ? pHostObject->m_kExport.m_bDiffuseTexture : pHostObject->m_kExport.m_bNormalTexture;
     if (bHas) {
-        auto* pNewTexture = new CHostObject(pHostObject->m_strName + L"_texture" + std::to_wstring(nChannel), 0,
-                                            QV::ENodeType::NONE);
+        auto* pNewTexture =
+            new CHostObject(pHostObject->m_strName + L"_texture" + std::to_wstring(nChannel), 0, QV::ENodeType::NONE);
         pNewTexture->m_kImport.m_nTextureWidth = pHostObject->m_kImport.m_nTextureWidth;
         pNewTexture->m_kImport.m_nTextureHeight = pHostObject->m_kImport.m_nTextureHeight;
         pNewTexture->AddRef();

@@ -19,8 +19,9 @@ KT::Result CStandinQuery::ResolveGoZSplitNames(KT::CHandle* pAvatar, QV::CGoZSpl
                                                const std::wstring& strSplitIniPath)
 {
     KT::Result r;
-    CHostObject* pHostObject = LookupQueryObject(m_kLog, "ResolveGoZSplitNames", pAvatar, r,
-                                      {QString::number(nSplitMask), QString::fromStdWString(strSplitIniPath)});
+    CHostObject* pHostObject =
+        LookupQueryObject(m_kLog, "ResolveGoZSplitNames", pAvatar, r,
+                          {QString::number(nSplitMask), QString::fromStdWString(strSplitIniPath)});
     if (!pHostObject)
         return r;
     const auto& kFiles = m_kScene.m_kImport.m_kSplitCounts;

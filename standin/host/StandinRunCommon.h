@@ -44,8 +44,8 @@ inline CHostObject* RecordOn(CHostCallLog& kLog, const QString& strOperation, co
 // Records "Query()->pOperation" as RecordOn does and answers the object only when the
 // call succeeds: null, with r KTE_INVALIDARG for a handle that is not a scene object or
 // the object's injected failure of pOperation.
-inline CHostObject* LookupQueryObject(CHostCallLog& kLog, const char* pOperation, KT::CHandle* pObject,
-                                      KT::Result& r, QStringList kArguments = {})
+inline CHostObject* LookupQueryObject(CHostCallLog& kLog, const char* pOperation, KT::CHandle* pObject, KT::Result& r,
+                                      QStringList kArguments = {})
 {
     CHostObject* pHostObject =
         RecordOn(kLog, QString("Query()->") + pOperation, pOperation, pObject, r, std::move(kArguments));

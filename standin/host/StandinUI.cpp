@@ -6,8 +6,7 @@ namespace standin {
 
 CStandinUI::CStandinUI(CHostScene& kScene, CHostCallLog& kLog, QV::CEventSender& kEventSender)
     : m_kScene(kScene), m_kLog(kLog), m_kEventSender(kEventSender)
-{
-}
+{}
 
 KT::Result CStandinUI::RefreshView(int32_t nMode)
 {
@@ -60,8 +59,8 @@ QV::IConformService* CStandinUI::Conform()
 
 KT::Result CStandinUI::ReportStep(const std::string& strStep, const std::wstring& strText, const std::wstring& strTime)
 {
-    m_kLog.Record("UI()->ReportStep",
-                  {QString::fromStdString(strStep), QString::fromStdWString(strText), QString::fromStdWString(strTime)});
+    m_kLog.Record("UI()->ReportStep", {QString::fromStdString(strStep), QString::fromStdWString(strText),
+                                       QString::fromStdWString(strTime)});
     return KTS_OK;
 }
 

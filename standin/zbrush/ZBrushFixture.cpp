@@ -52,7 +52,8 @@ CZBrushFixture::~CZBrushFixture()
 }
 
 void CZBrushFixture::Register(const std::wstring& strRoot, const std::wstring& strName,
-                              const std::optional<std::wstring>& strVersion, const std::optional<std::wstring>& strLocation)
+                              const std::optional<std::wstring>& strVersion,
+                              const std::optional<std::wstring>& strLocation)
 {
     const std::wstring strKey = strRoot + L"\\" + strName;
     win32::CreateRegistryKey(HKEY_LOCAL_MACHINE, win32::RegistryView::k64, strKey);

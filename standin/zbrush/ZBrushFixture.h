@@ -23,8 +23,8 @@ public:
 
     // HKEY_LOCAL_MACHINE\<root>\<name> in the default view with the values given;
     // a missing value is not written.
-    void Register(const std::wstring& strRoot, const std::wstring& strName, const std::optional<std::wstring>& strVersion,
-                  const std::optional<std::wstring>& strLocation);
+    void Register(const std::wstring& strRoot, const std::wstring& strName,
+                  const std::optional<std::wstring>& strVersion, const std::optional<std::wstring>& strLocation);
     void ClearRegistry();
 
     // The folder of one installation: "ZStartup\ZPlugs64" below it when bPlugins is

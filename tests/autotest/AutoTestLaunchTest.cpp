@@ -88,10 +88,9 @@ TEST_F(AutoTestLaunch, PassesOnTheSampleCharacterAndReportsBesideTheHostPath)
     EXPECT_TRUE(strReport.contains("Totals: 11 passed, 0 failed, 0 skipped")) << strReport.toStdString();
     EXPECT_FALSE(strReport.contains("FAIL!")) << strReport.toStdString();
     for (const char* pszFunction :
-         {"initTestCase", "TestGozInfo", "TestIsHideRelink", "TestGetGozAllMeshNameUnderObject",
-          "TestGetGozSplitState", "TestIsCheckSplitBodyMesh", "TestResetTemplateCheckBox",
-          "TestBuildMeshInfo(Avery.qAvatar)", "TestBuildMeshInfo(Quinn.qAvatar)", "TestGozInfoIsCheckable",
-          "cleanupTestCase"})
+         {"initTestCase", "TestGozInfo", "TestIsHideRelink", "TestGetGozAllMeshNameUnderObject", "TestGetGozSplitState",
+          "TestIsCheckSplitBodyMesh", "TestResetTemplateCheckBox", "TestBuildMeshInfo(Avery.qAvatar)",
+          "TestBuildMeshInfo(Quinn.qAvatar)", "TestGozInfoIsCheckable", "cleanupTestCase"})
         EXPECT_TRUE(strReport.contains(QString("PASS   : QV::CToZBrushDialogTest::%1").arg(pszFunction)))
             << pszFunction;
     // The functions ran in the order of their declaration.
@@ -162,8 +161,7 @@ struct IgnoredRequestCase
 };
 
 class AutoTestIgnored : public AutoTestLaunch, public ::testing::WithParamInterface<IgnoredRequestCase>
-{
-};
+{};
 
 TEST_P(AutoTestIgnored, RunsNothingAndReportsNothing)
 {

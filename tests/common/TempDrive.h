@@ -40,7 +40,10 @@ protected:
     // The native path of a path in Windows form.
     static std::string Native(const std::wstring& strPath) { return win32::MapPath(strPath); }
 
-    static void MakeFolder(const std::wstring& strPath) { ASSERT_TRUE(QDir().mkpath(win32::MapPathToQString(strPath))); }
+    static void MakeFolder(const std::wstring& strPath)
+    {
+        ASSERT_TRUE(QDir().mkpath(win32::MapPathToQString(strPath)));
+    }
 
     static void MakeFile(const std::wstring& strPath, const QByteArray& kContent = "x")
     {
@@ -57,8 +60,8 @@ protected:
 
     static bool Exists(const std::wstring& strPath)
     {
-        return QFileInfo(win32::MapPathToQString(strPath)).exists()
-            || QFileInfo(win32::MapPathToQString(strPath)).isSymLink();
+        return QFileInfo(win32::MapPathToQString(strPath)).exists() ||
+               QFileInfo(win32::MapPathToQString(strPath)).isSymLink();
     }
 
     // A symbolic link at strLink pointing to the native target.

@@ -37,7 +37,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 const std::wstring kExchange = standin::CExportMachine::kExchange;
@@ -142,7 +141,8 @@ TEST_F(ExportRoundTripTest, TheGoZButtonSendsThePropsToZBrushAndTheHostHearsBack
     // program that ZBrush started.
     const QStringList kRuns = m_kMachine.GetRuns();
     EXPECT_TRUE(kRuns.contains("GoZMakeObjectPath.exe"));
-    EXPECT_TRUE(kRuns.contains("ZBrush.exe\t" + QString(QVGOZ_PLUGIN_DIR) + "GoZCommand.zsc")) << kRuns.join("\n").toStdString();
+    EXPECT_TRUE(kRuns.contains("ZBrush.exe\t" + QString(QVGOZ_PLUGIN_DIR) + "GoZCommand.zsc"))
+        << kRuns.join("\n").toStdString();
     EXPECT_TRUE(kRuns.contains("GoZBrushToFG.exe"));
     EXPECT_EQ(kHost.GetLog().GetCalls("UI()->ReportStep").size(), 1);
 
@@ -217,7 +217,8 @@ TEST_F(ExportRoundTripTest, ZBrushWithoutItsCommandScriptRefuses)
 {
     const QString strZBrush = Native(std::wstring(standin::CExportMachine::kZBrushFolder) + L"\\ZBrush.exe");
     ASSERT_TRUE(QFileInfo::exists(strZBrush));
-    for (const QStringList& kArguments : {QStringList{}, QStringList{QString(QVGOZ_PLUGIN_DIR) + "NoSuchCommand.zsc"}}) {
+    for (const QStringList& kArguments :
+         {QStringList{}, QStringList{QString(QVGOZ_PLUGIN_DIR) + "NoSuchCommand.zsc"}}) {
         SCOPED_TRACE(kArguments.join(' ').toStdString());
         QProcess kZBrush;
         kZBrush.start(strZBrush, kArguments);

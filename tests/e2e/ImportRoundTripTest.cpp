@@ -78,9 +78,9 @@ TEST(ImportRoundTripTest, TheImportButtonTakesTheReturnedMeshesImagesAndANewMesh
             for (int nRow = 0; nRow < pTable->rowCount(); ++nRow) {
                 const auto* pAction = qobject_cast<QComboBox*>(pTable->cellWidget(nRow, 1));
                 const auto* pTexture = qobject_cast<QCheckBox*>(pTable->cellWidget(nRow, 5));
-                kRows << QString("%1 %2 %3").arg(pTable->item(nRow, 0)->text(),
-                                                 pAction ? pAction->currentText() : QString(),
-                                                 pTexture && pTexture->isChecked() ? "texture" : "-");
+                kRows << QString("%1 %2 %3")
+                             .arg(pTable->item(nRow, 0)->text(), pAction ? pAction->currentText() : QString(),
+                                  pTexture && pTexture->isChecked() ? "texture" : "-");
             }
         }
         if (QPushButton* pImport = kDialog.findChild<QPushButton*>("qtImportButton"))

@@ -22,9 +22,13 @@ TEST(BodyPartMeshNames, LookupsGiveTheRowOrTheEmptyValue)
         Names kExpected;
     };
     const CCase kCases[] = {
-        {"head skin meshes", g_kBodyPartMeshNames, L"Std_Skin_Head",
+        {"head skin meshes",
+         g_kBodyPartMeshNames,
+         L"Std_Skin_Head",
          {L"FG_Base_SkinHead", L"FG_Base_EyeSocket", L"FG_Base_Mouth", L"FG_Base_TearDucts"}},
-        {"arm skin carries the finger nails", g_kBodyPartMeshNames, L"Std_Skin_Arm",
+        {"arm skin carries the finger nails",
+         g_kBodyPartMeshNames,
+         L"Std_Skin_Arm",
          {L"FG_Base_SkinArm", L"FG_Base_FingerNails"}},
         {"nails", g_kBodyPartMeshNames, L"Std_Nails", {L"FG_Base_FingerNails", L"FG_Base_ToeNails"}},
         {"eyelash", g_kBodyPartMeshNames, L"Std_Eyelash", {L"FG_Base_Eyewinker"}},

@@ -154,12 +154,13 @@ inline QString Describe(const CGozExportMeshInfo& kRecord)
                         QString("o%1").arg(NodeTypeValue(kRecord.m_eOwnerNodeType)),
                         kRecord.m_strBaseModelName.empty() ? QString("-")
                                                            : QString::fromStdWString(kRecord.m_strBaseModelName),
-                        "[" + kPairs.join(",") + "]", QString("L%1").arg(kRecord.m_nSubdivLevel),
+                        "[" + kPairs.join(",") + "]",
+                        QString("L%1").arg(kRecord.m_nSubdivLevel),
                         QString(kRecord.m_bExportDiffuse ? "D" : "d") + (kRecord.m_bExportDisplacement ? "N" : "n")};
     const std::pair<bool, const char*> kFlags[] = {
-        {kRecord.m_bNoDiffuse, "noD"},          {kRecord.m_bNoNormal, "noN"},
-        {kRecord.m_bSubdivLocked, "locked"},    {!kRecord.m_bSubdivSupported, "unsupported"},
-        {!kRecord.m_bSmooth, "sharp"},          {kRecord.m_bTeethMesh, "teeth"}};
+        {kRecord.m_bNoDiffuse, "noD"},       {kRecord.m_bNoNormal, "noN"},
+        {kRecord.m_bSubdivLocked, "locked"}, {!kRecord.m_bSubdivSupported, "unsupported"},
+        {!kRecord.m_bSmooth, "sharp"},       {kRecord.m_bTeethMesh, "teeth"}};
     for (const auto& kFlag : kFlags)
         if (kFlag.first)
             kTokens.append(kFlag.second);

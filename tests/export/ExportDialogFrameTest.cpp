@@ -15,7 +15,8 @@ using ExportDialogFrame = ExportDialogTest;
 
 TEST_F(ExportDialogFrame, BindsEveryObjectOfTheForm)
 {
-    EXPECT_TRUE(Dialog().GetWidgetBuilder().GetNotFoundList().isEmpty()) << Dialog().GetWidgetBuilder().GetNotFoundList().join(",").toStdString();
+    EXPECT_TRUE(Dialog().GetWidgetBuilder().GetNotFoundList().isEmpty())
+        << Dialog().GetWidgetBuilder().GetNotFoundList().join(",").toStdString();
     EXPECT_EQ(Dialog().GetWidgetBuilder().GetPresetPath(), ":/plugin/QVGoZBrush/FGtoZBrushDlg.preset");
     EXPECT_EQ(Dialog().GetWidgetBuilder().GetLayoutIniPath(), ":/plugin/QVGoZBrush/LayoutUI.ini");
     EXPECT_TRUE(QFile::exists(Dialog().GetWidgetBuilder().GetPresetPath()));

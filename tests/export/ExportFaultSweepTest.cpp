@@ -42,9 +42,9 @@ using standin::CExportMachine;
 // What one export run did.
 struct CRun
 {
-    std::optional<KT::Result> rGoZ;  // set when the export dialog was shown
+    std::optional<KT::Result> rGoZ; // set when the export dialog was shown
     std::vector<std::wstring> kStarts;
-    QStringList kExchangeFiles;  // below the exchange folder
+    QStringList kExchangeFiles; // below the exchange folder
     std::string strObjectList;
     std::vector<win32::CallRecord> kCalls;
     size_t nConsulted = 0;
@@ -55,7 +55,8 @@ struct CRun
 std::wstring Normalised(const std::wstring& strPath)
 {
     std::vector<wchar_t> kBuffer(strPath.size() + MAX_PATH);
-    const DWORD nLength = GetFullPathNameW(strPath.c_str(), static_cast<DWORD>(kBuffer.size()), kBuffer.data(), nullptr);
+    const DWORD nLength =
+        GetFullPathNameW(strPath.c_str(), static_cast<DWORD>(kBuffer.size()), kBuffer.data(), nullptr);
     std::wstring strFull(kBuffer.data(), nLength < kBuffer.size() ? nLength : 0);
     for (wchar_t& c : strFull)
         c = static_cast<wchar_t>(std::towlower(c));
@@ -65,8 +66,8 @@ std::wstring Normalised(const std::wstring& strPath)
 // True for the calls of the log that change the file system.
 bool Writes(const win32::CallRecord& kCall)
 {
-    static const std::set<std::wstring> kWriting = {L"CreateDirectoryW", L"RemoveDirectoryW", L"DeleteFileW",
-                                                    L"CopyFileW",        L"SetFileAttributesW", L"_wfopen_s",
+    static const std::set<std::wstring> kWriting = {L"CreateDirectoryW", L"RemoveDirectoryW",     L"DeleteFileW",
+                                                    L"CopyFileW",        L"SetFileAttributesW",   L"_wfopen_s",
                                                     L"SHFileOperationW", L"SetNamedSecurityInfoW"};
     return kWriting.count(kCall.strFunction) != 0;
 }
@@ -86,11 +87,12 @@ std::wstring WrittenPath(const win32::CallRecord& kCall)
 bool InsideAllowedFolders(const std::wstring& strPath)
 {
     const std::wstring strFull = Normalised(strPath);
-    for (const std::wstring& strFolder : {std::wstring(CExportMachine::kExchange), std::wstring(L"C:\\Users\\Public\\Pixologic"),
-                                          std::wstring(CExportMachine::kZBrushFolder) + L"\\ZStartup\\ZPlugs64"}) {
+    for (const std::wstring& strFolder :
+         {std::wstring(CExportMachine::kExchange), std::wstring(L"C:\\Users\\Public\\Pixologic"),
+          std::wstring(CExportMachine::kZBrushFolder) + L"\\ZStartup\\ZPlugs64"}) {
         const std::wstring strAllowed = Normalised(strFolder);
-        if (strFull.compare(0, strAllowed.size(), strAllowed) == 0
-            && (strFull.size() == strAllowed.size() || strFull[strAllowed.size()] == L'\\'))
+        if (strFull.compare(0, strAllowed.size(), strAllowed) == 0 &&
+            (strFull.size() == strAllowed.size() || strFull[strAllowed.size()] == L'\\'))
             return true;
     }
     return false;
@@ -157,8 +159,9 @@ CRun RunExport(size_t nFailAt)
     EXPECT_EQ(win32::DroppedCallCount(), 0u) << "the call log held the whole run";
     kRun.kCalls = win32::GetCallLog();
     kRun.kExchangeFiles = FilesBelow(CExportMachine::kExchange);
-    kRun.strObjectList = standin::CZBrushFixture::ReadFile(L"C:\\Users\\Public\\Pixologic\\GoZApps\\Figmora\\GoZ_ObjectList.txt")
-                             .value_or("<missing>");
+    kRun.strObjectList =
+        standin::CZBrushFixture::ReadFile(L"C:\\Users\\Public\\Pixologic\\GoZApps\\Figmora\\GoZ_ObjectList.txt")
+            .value_or("<missing>");
     win32::SetStartDetachedFunction({});
     return kRun;
 }

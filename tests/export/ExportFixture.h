@@ -42,11 +42,11 @@ protected:
 
     void SetUp() override
     {
-        win32::SetStartDetachedFunction([this](const std::wstring& strProgram, const std::vector<std::wstring>& kArguments,
-                                               const std::wstring&) {
-            m_kStarts.push_back({strProgram, kArguments});
-            return true;
-        });
+        win32::SetStartDetachedFunction(
+            [this](const std::wstring& strProgram, const std::vector<std::wstring>& kArguments, const std::wstring&) {
+                m_kStarts.push_back({strProgram, kArguments});
+                return true;
+            });
     }
 
     void TearDown() override { win32::SetStartDetachedFunction({}); }

@@ -38,8 +38,7 @@ using UI = QV::IUIService;
 const std::wstring PIXOLOGIC_KEY = L"SOFTWARE\\Pixologic";
 const std::wstring ZBRUSH_2023 = L"C:\\Program Files\\ZBrush 2023";
 const std::wstring PLUGINS_2023 = ZBRUSH_2023 + L"\\ZStartup\\ZPlugs64";
-const QString M1 =
-    "[QVGOZBursh] GoZ plugin install failed, make sure supported ZBrush version is properly installed.";
+const QString M1 = "[QVGOZBursh] GoZ plugin install failed, make sure supported ZBrush version is properly installed.";
 const QString M2 = "[QVGoZBursh] Unsupport Avatar";
 const QString NO_ZBRUSH = "[QVGOZBursh] GoZ could not find a ZBrush to use. Install ZBrush 2021 or later and start "
                           "GoZ from ZBrush once, then try again.";
@@ -100,8 +99,11 @@ protected:
     void OnModalDialog(QDialog& kDialog)
     {
         if (auto* pExport = qobject_cast<QV::FGToZBrushDlg*>(&kDialog)) {
-            CShownDialog kShown{pExport->GetHandOver().bExpressionMode, pExport->GetHandOver().pPoseReceiver, pExport->GetHandOver().strZBrushFolder,
-                                pExport->GetHandOver().strZBrushVersion, {}};
+            CShownDialog kShown{pExport->GetHandOver().bExpressionMode,
+                                pExport->GetHandOver().pPoseReceiver,
+                                pExport->GetHandOver().strZBrushFolder,
+                                pExport->GetHandOver().strZBrushVersion,
+                                {}};
             QTableWidget* pTable = pExport->GetUi().qtFGGoZToZBrushTableWidget;
             for (int i = 0; i < pTable->rowCount(); ++i)
                 kShown.kRows.append(pTable->item(i, 0)->text());
@@ -191,6 +193,7 @@ TEST_F(ExportGate, PackageInstallationResultsInNormalMode)
     };
     const QString CLOSE_ZBRUSH =
         "[QVGOZBursh] Going to install Vellux to ZBrush.\n Please close ZBrush to continue installation.";
+    // clang-format off
     const CCase kCases[] = {
         {"no ZBrush in the registry: M1, no dialog", [] {}, {M1}, {}, L"", L""},
         {"no GoZ-configured ZBrush: says so, no dialog",
@@ -239,6 +242,7 @@ TEST_F(ExportGate, PackageInstallationResultsInNormalMode)
          },
          {NotInstalled(PLUGINS_2023 + L"\\FGGoZ.zsc")}, {"QV::FGToZBrushDlg"}, L"", L""},
     };
+    // clang-format on
     for (const CCase& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         m_kZBrush.ClearRegistry();
@@ -302,11 +306,13 @@ TEST_F(ExportGate, UnsupportedCharacterAmongThePicks)
         QStringList kMessages;
         int nDialogs;
     };
+    // clang-format off
     const CCase kCases[] = {
         {"supported, then unsupported: M2 once", {L"Kaylee", L"Oldie"}, {M2}, 0},
         {"unsupported first", {L"Oldie", L"Chair", L"Kaylee"}, {M2}, 0},
         {"a prop alone needs no generation", {L"Chair"}, {}, 1},
     };
+    // clang-format on
     for (const CCase& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         Select(kCase.kPicks);

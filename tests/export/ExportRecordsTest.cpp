@@ -63,7 +63,8 @@ TEST_F(ExportRecords, PresetsByKindOfObject)
          R"({"objects": [{"name": "Anon", "nodeType": 4, "owner": "Anon", "failures": {"GetBaseModelName": -2147483648}}],
              "selection": ["Anon"]})",
          {"Anon t4 o4 - [Create/None*] L0 DN"}},
-        {"prop", R"({"objects": [{"name": "Chair", "nodeType": 3}], "selection": ["Chair"]})",
+        {"prop",
+         R"({"objects": [{"name": "Chair", "nodeType": 3}], "selection": ["Chair"]})",
          {"Chair t3 o0 - [Create/None*] L3 DN"}},
         {"node type 1 and the eye elements are fixed",
          R"({"objects": [{"name": "Hair", "nodeType": 1}, {"name": "Occlusion", "nodeType": 50},
@@ -142,18 +143,21 @@ TEST_F(ExportRecords, DisplacementStrengthsAndTheDiffuseWarning)
         {"nails and another material", R"([{"name": "Std_Nails"}, {"name": "Std_Skin_Head"}])", {0.1f, 0.3f}, false},
         {"the name compares in its case", R"([{"name": "std_nails"}])", {0.3f}, false},
         {"a second material without diffuse stops the walk",
-         R"([{"name": "Std_Nails"}, {"name": "Bare", "diffuse": false}, {"name": "Std_Nails"}])", {0.1f}, true},
+         R"([{"name": "Std_Nails"}, {"name": "Bare", "diffuse": false}, {"name": "Std_Nails"}])",
+         {0.1f},
+         true},
         {"no materials", "[]", {}, false},
     };
     int nCase = 0;
     for (const CCase& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         m_kHost.GetScene().m_kSelection.clear();
-        LoadScene(QString(R"({"objects": [{"name": "Unit%1", "nodeType": 1, "materials": %2}], "selection": ["Unit%1"]})")
-                      .arg(++nCase)
-                      .arg(kCase.pszMaterials)
-                      .toUtf8()
-                      .constData());
+        LoadScene(
+            QString(R"({"objects": [{"name": "Unit%1", "nodeType": 1, "materials": %2}], "selection": ["Unit%1"]})")
+                .arg(++nCase)
+                .arg(kCase.pszMaterials)
+                .toUtf8()
+                .constData());
         CGozExportMeshInfoList kRecords;
         ASSERT_EQ(Build(kRecords), KTS_OK);
         ASSERT_EQ(kRecords.GetCount(), 1u);
@@ -177,8 +181,8 @@ TEST_F(ExportRecords, UvsBeyondOneAreListed)
         {"v beyond one", R"("materials": [{"name": "M"}], "uvs": [[[0.5, 1.5, 0]]])", true},
         {"negative coordinates and w do not count", R"("materials": [{"name": "M"}], "uvs": [[[-3.0, -1.0, 7.0]]])",
          false},
-        {"two materials are never tested",
-         R"("materials": [{"name": "M"}, {"name": "N"}], "uvs": [[[2.0, 2.0, 0]]])", false},
+        {"two materials are never tested", R"("materials": [{"name": "M"}, {"name": "N"}], "uvs": [[[2.0, 2.0, 0]]])",
+         false},
     };
     int nCase = 0;
     for (const CCase& kCase : kCases) {
@@ -240,19 +244,19 @@ TEST_F(ExportRecords, ActionsFromGoZFilesDuplicatesInvalidNamesAndPolygons)
     CGozExportMeshInfoList kRecords =
         RecordsNamed({{L"aa", L"bb"}, {L"dd", L"bb"}, {L"K"}, {L"k", L"ab"}, {L"aa", L"b"}});
     ASSERT_EQ(Dialog().SetGozActionInfo(kRecords, {"C:/x/k.GoZ", "aa.GoZ", "bb.GoZ"}), KTS_OK);
-    EXPECT_EQ(Describe(kRecords),
-              QStringList({"aa t3 o0 - [Create/SameNameMesh*,Relink/None] L0 DN",
-                           "dd t3 o0 - [Create/SameNameMesh*] L0 DN", "K t3 o0 - [Create/None*] L0 DN",
-                           "k t3 o0 - [Create/AutoRename*,Relink/None] L0 DN",
-                           "aa t3 o0 - [Create/SameNameMesh*] L0 DN"}));
+    EXPECT_EQ(
+        Describe(kRecords),
+        QStringList({"aa t3 o0 - [Create/SameNameMesh*,Relink/None] L0 DN", "dd t3 o0 - [Create/SameNameMesh*] L0 DN",
+                     "K t3 o0 - [Create/None*] L0 DN", "k t3 o0 - [Create/AutoRename*,Relink/None] L0 DN",
+                     "aa t3 o0 - [Create/SameNameMesh*] L0 DN"}));
 
     CGozExportMeshInfoList kOthers = RecordsNamed({{L"Good_1"}, {L"bad name"}, {L"2nd"}, {L"Ngon"}});
     Object(L"Ngon")->m_kExport.m_bGoZCompatibleMesh = false;
     ASSERT_EQ(Dialog().SetGozActionInfo(kOthers, {}), KTS_OK);
-    EXPECT_EQ(Describe(kOthers), QStringList({"Good_1 t3 o0 - [Create/None*] L0 DN",
-                                              "bad name t3 o0 - [Create/InvalidName*] L0 DN",
-                                              "2nd t3 o0 - [Create/InvalidName*] L0 DN",
-                                              "Ngon t3 o0 - [Create/None,Skip/PolygonOverFourSides*] L0 DN"}));
+    EXPECT_EQ(Describe(kOthers),
+              QStringList({"Good_1 t3 o0 - [Create/None*] L0 DN", "bad name t3 o0 - [Create/InvalidName*] L0 DN",
+                           "2nd t3 o0 - [Create/InvalidName*] L0 DN",
+                           "Ngon t3 o0 - [Create/None,Skip/PolygonOverFourSides*] L0 DN"}));
 }
 
 TEST_F(ExportRecords, TeethRecordsUseTheHostsTeethNames)
@@ -306,14 +310,18 @@ TEST_F(ExportRecords, ShowGroupsCoveredObjectsAndExpandsTheFirstCharacter)
         QStringList kNames;
     };
     const CCase kCases[] = {
-        {"a covered object is left out", {L"Kaylee", L"Ring"},
+        {"a covered object is left out",
+         {L"Kaylee", L"Ring"},
          {"Kaylee", "Kaylee_Eyes", "Kaylee_Teeth", "Kaylee_EyeOcclusion", "Kaylee_Tearline"}},
-        {"a covering object picked later replaces the covered one", {L"Ring", L"Kaylee"},
+        {"a covering object picked later replaces the covered one",
+         {L"Ring", L"Kaylee"},
          {"Kaylee", "Kaylee_Eyes", "Kaylee_Teeth", "Kaylee_EyeOcclusion", "Kaylee_Tearline"}},
-        {"groups in key order, only the first character expanded", {L"Bob", L"Chair", L"Kaylee"},
+        {"groups in key order, only the first character expanded",
+         {L"Bob", L"Chair", L"Kaylee"},
          {"Chair", "Bob", "Kaylee", "Bob_Eyes"}},
         {"the first node type 5 object takes its children", {L"Lamp"}, {"Lamp", "Bulb"}},
-        {"children already picked are not repeated", {L"Kaylee_Eyes", L"Kaylee"},
+        {"children already picked are not repeated",
+         {L"Kaylee_Eyes", L"Kaylee"},
          {"Kaylee_Eyes", "Kaylee", "Kaylee_Teeth", "Kaylee_EyeOcclusion", "Kaylee_Tearline"}},
     };
     for (const CCase& kCase : kCases) {

@@ -88,7 +88,8 @@ protected:
         standin::AddTexturedQuad(*pProp, &Log());
         return pProp;
     }
-    void AddRecord(std::initializer_list<standin::CHostObject*> kHandles, EGozExportAction eAction = EGozExportAction::Create)
+    void AddRecord(std::initializer_list<standin::CHostObject*> kHandles,
+                   EGozExportAction eAction = EGozExportAction::Create)
     {
         CGozExportMeshInfo kRecord;
         kRecord.m_pObject = *kHandles.begin();
@@ -161,8 +162,8 @@ TEST_F(ExportRunTest, TheProgressBarEndsFull)
     QStringList kAmounts;
     for (const QStringList& kArguments : CallsOf("KT::CProgress::SetValue"))
         kAmounts << kArguments[0];
-    EXPECT_EQ(kAmounts, (QStringList{"0.1", "0.1", "0.05", "0.05", "0.05", "0.05", "0.05", "0.05", "0.1", "0.1",
-                                     "0.1", "0.2"}));
+    EXPECT_EQ(kAmounts,
+              (QStringList{"0.1", "0.1", "0.05", "0.05", "0.05", "0.05", "0.05", "0.05", "0.1", "0.1", "0.1", "0.2"}));
     EXPECT_EQ(CountOf("KT::CProgress::Step"), kAmounts.size());
     EXPECT_NEAR(m_kHost.GetQuery().GetProgressBar().GetValue(), 1.0f, 1e-5f);
     EXPECT_EQ(CallsOf("Query()->ShowProgress"), (QList<QStringList>{{"true", "0", "true"}, {"false", "0", "true"}}));
@@ -209,7 +210,8 @@ TEST_F(ExportRunTest, AStaleBusyMarkerIsRemovedOnlyWhenNoZBrushRuns)
                 Write(kExchange + L"\\FLAG\\left.txt", "");
             else
                 Write(kExchange + L"\\FLAG", "");
-            m_kMachine.SetRunningPrograms(bRunning ? std::vector<std::wstring>{L"ZBrush.exe"} : std::vector<std::wstring>{});
+            m_kMachine.SetRunningPrograms(bRunning ? std::vector<std::wstring>{L"ZBrush.exe"}
+                                                   : std::vector<std::wstring>{});
             m_kStarts.clear();
             Log().Clear();
             EXPECT_EQ(m_kRun.Run(), bRunning ? KTS_ABORTED : KTS_OK);
@@ -305,7 +307,8 @@ TEST_F(ExportRunTest, AFailedRelinkRunKeepsTheOldFiles)
     Write(kApplicationFolder + L"GoZ_ObjectList.txt", "C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\Chair\n");
     const std::wstring strPrefix = std::wstring(kProjectFolder) + L"Chair";
     for (const wchar_t* pszExtension : {L".GoZ", L".qMotionPlus", L".ktMotion"})
-        Write(strPrefix + pszExtension, std::string("sculpt of the user ") + QString::fromWCharArray(pszExtension).toStdString());
+        Write(strPrefix + pszExtension,
+              std::string("sculpt of the user ") + QString::fromWCharArray(pszExtension).toStdString());
     m_kHost.GetScene().m_pCurrentAvatar = m_kHost.GetScene().CreateCharacter(L"Kaylee", L"G3");
     m_kRun.m_kChoices = Checked(false, false, true);
     standin::CHostObject* pChair = AddProp(L"Chair");
@@ -395,8 +398,8 @@ TEST_F(ExportRunTest, ExchangeFaultsNeverSendAnEarlierExport)
     struct CCase
     {
         const char* pszName;
-        std::vector<std::pair<std::wstring, std::wstring>> kFaultsBefore;  // operation, path
-        std::wstring strFaultDuringRun;                                    // FindFirstFileW on FGExport
+        std::vector<std::pair<std::wstring, std::wstring>> kFaultsBefore; // operation, path
+        std::wstring strFaultDuringRun;                                   // FindFirstFileW on FGExport
         KT::Result rExpected;
     };
     const std::wstring strExport = kExchange + L"\\FGExport\\";

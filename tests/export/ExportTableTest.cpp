@@ -188,8 +188,8 @@ TEST_F(ExportTable, DetectedLevelsByNodeType)
         int nStart;
         int nExpected;
     };
-    const CCase kCases[] = {{L"Kaylee", 1, 3}, {L"Bob", 1, 5}, {L"Elder", 2, 0}, {L"Eyes", 0, 4},
-                            {L"Teeth", 0, 2}, {L"Shirt", 5, 0}, {L"Lamp", 0, 3}};
+    const CCase kCases[] = {{L"Kaylee", 1, 3}, {L"Bob", 1, 5},   {L"Elder", 2, 0}, {L"Eyes", 0, 4},
+                            {L"Teeth", 0, 2},  {L"Shirt", 5, 0}, {L"Lamp", 0, 3}};
     for (const CCase& kCase : kCases) {
         SCOPED_TRACE(QString::fromWCharArray(kCase.pszObject).toStdString());
         CGozExportMeshInfo kRecord;

@@ -33,7 +33,11 @@ TEST_F(ExportWarnings, TextsCaptionsButtonsAndAnswers)
         {"both warnings accepted", true, {"Cup", "Mug"}, {UI::BUTTON_OK, UI::BUTTON_OK}, KTS_OK, {kDiffuse, kUv}},
         {"cancel at the diffuse warning", true, {"Cup", "Mug"}, {UI::BUTTON_CANCEL}, KT::Result{1}, {kDiffuse}},
         {"any answer but Ok cancels", false, {"Cup", "Mug"}, {UI::BUTTON_YES}, KT::Result{1}, {kUv}},
-        {"one name, no separator", false, {"Cup"}, {UI::BUTTON_OK}, KTS_OK,
+        {"one name, no separator",
+         false,
+         {"Cup"},
+         {UI::BUTTON_OK},
+         KTS_OK,
          {{UV_TEXT, "Vellux", "0", "2", "400400", "400", "Cup"}}},
     };
     for (const CCase& kCase : kCases) {

@@ -56,6 +56,7 @@ TEST_F(GlobalOptionsOnRows, EachOptionActsOnEveryRow)
     };
     // A fixed row (Hair) is locked and never subdivided: the export sends level 0 for
     // it whatever level the automatic choice gives it.
+    // clang-format off
     const CCase kCases[] = {
         {"template create", [&] { Ui().qtTemplateComboBox->setCurrentIndex(0); },
          {"Chair Create L3 DN", "Hair Create L3 dn locked", "Table Create L3 DN"}},
@@ -80,6 +81,7 @@ TEST_F(GlobalOptionsOnRows, EachOptionActsOnEveryRow)
         {"Vellux on", [&] { Ui().qtVelluxCheckBox->click(); },
          {"Chair Create L3 DN", "Hair Create L3 dn locked", "Table Create L3 DN"}},
     };
+    // clang-format on
     for (const CCase& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         kCase.fnChange();
@@ -135,6 +137,7 @@ TEST_F(GlobalOptions, GlobalWidgetsFromTheRows)
         int nTemplate;
         int nSubdiv;
     };
+    // clang-format off
     const CCase kCases[] = {
         {"no records", {}, 1, 7},
         {"two rows at level 2", {fnRecord(L"A", 2, EGozExportAction::Create), fnRecord(L"B", 2, EGozExportAction::Create)}, 0, 2},
@@ -142,6 +145,7 @@ TEST_F(GlobalOptions, GlobalWidgetsFromTheRows)
         {"rows at their automatic level", {fnRecord(L"A", 0, EGozExportAction::Relink), fnRecord(L"B", 0, EGozExportAction::Relink)}, 1, 7},
         {"create and relink", {fnRecord(L"A", 1, EGozExportAction::Create), fnRecord(L"B", 1, EGozExportAction::Relink)}, 2, 1},
     };
+    // clang-format on
     for (const CCase& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         CGozExportMeshInfoList kRecords;

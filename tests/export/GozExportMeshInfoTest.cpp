@@ -62,6 +62,7 @@ CActionStep Select(Action eAction)
 
 TEST(GozExportMeshInfo, ActionSequences)
 {
+    // clang-format off
     const CActionCase kCases[] = {
         {"create none is not checkable", {Set(Action::Create, Info::None), Select(Action::Create)}, 1, 0,
          Action::Create, Info::None, false},
@@ -85,6 +86,7 @@ TEST(GozExportMeshInfo, ActionSequences)
          {Set(Action::Create, Info::None), Set(Action::Skip, Info::PolygonOverFourSides), Select(Action::Skip)}, 2, 1,
          Action::Skip, Info::PolygonOverFourSides, true},
     };
+    // clang-format on
     for (const CActionCase& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         CGozExportMeshInfo kRecord;

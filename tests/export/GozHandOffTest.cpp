@@ -123,11 +123,9 @@ TEST_F(GozHandOffTest, FailuresStopWhereTheyHappen)
     } kCases[] = {
         {"no object list key", [] { Write(kInfoFile, "MAKEOBJECTPATH_COMMAND = a.exe\nGOZBRUSH_COMMAND = b.exe\n"); },
          KTE_FAIL, false, false, false, 0},
-        {"no info file", [] { Remove(kInfoFile); }, KTE_FAIL, false,
-         false, false, 0},
+        {"no info file", [] { Remove(kInfoFile); }, KTE_FAIL, false, false, false, 0},
         {"no host program in the registry", [] { win32::ClearRegistry(); }, KTE_IOFAIL, false, false, false, 0},
-        {"no GoZ_Config.txt", [] { Remove(kConfigFile); }, KTE_FAIL,
-         false, false, false, 0},
+        {"no GoZ_Config.txt", [] { Remove(kConfigFile); }, KTE_FAIL, false, false, false, 0},
         {"GoZBrush folder missing",
          [] {
              Remove(kApplicationFile);
@@ -138,11 +136,11 @@ TEST_F(GozHandOffTest, FailuresStopWhereTheyHappen)
          [] { Write(kInfoFile, "GOZ_OBJECT_LIST = GoZ_ObjectList.txt\nGOZBRUSH_COMMAND = GoZBrushToFG.exe\n"); },
          KTE_FAIL, true, true, true, 0},
         {"no GoZ program key (needed in normal mode too)",
-         [] { Write(kInfoFile, "GOZ_OBJECT_LIST = GoZ_ObjectList.txt\nMAKEOBJECTPATH_COMMAND = GoZMakeObjectPath.exe\n"); },
+         [] {
+             Write(kInfoFile, "GOZ_OBJECT_LIST = GoZ_ObjectList.txt\nMAKEOBJECTPATH_COMMAND = GoZMakeObjectPath.exe\n");
+         },
          KTE_FAIL, true, true, true, 1},
-        {"no ZBrush.exe",
-         [] { Remove(kZBrushFolder + L"\\ZBrush.exe"); }, KTE_FAIL,
-         true, true, true, 1},
+        {"no ZBrush.exe", [] { Remove(kZBrushFolder + L"\\ZBrush.exe"); }, KTE_FAIL, true, true, true, 1},
     };
     for (const auto& kCase : kCases) {
         SCOPED_TRACE(kCase.pszCase);
@@ -168,9 +166,15 @@ TEST_F(GozHandOffTest, UnsafeValuesAndNamesAreRefusedBeforeAnythingIsWritten)
         std::string strInfo;
         std::vector<const wchar_t*> kNames;
     } kCases[] = {
-        {"absolute list path", "GOZ_OBJECT_LIST = C:\\Windows\\list.txt\nMAKEOBJECTPATH_COMMAND = a.exe\nGOZBRUSH_COMMAND = b.exe\n", {L"Body"}},
-        {"rooted program", "GOZ_OBJECT_LIST = list.txt\nMAKEOBJECTPATH_COMMAND = \\bin\\evil.exe\nGOZBRUSH_COMMAND = b.exe\n", {L"Body"}},
-        {"climbing program", "GOZ_OBJECT_LIST = list.txt\nMAKEOBJECTPATH_COMMAND = a.exe\nGOZBRUSH_COMMAND = x/../../evil.exe\n", {L"Body"}},
+        {"absolute list path",
+         "GOZ_OBJECT_LIST = C:\\Windows\\list.txt\nMAKEOBJECTPATH_COMMAND = a.exe\nGOZBRUSH_COMMAND = b.exe\n",
+         {L"Body"}},
+        {"rooted program",
+         "GOZ_OBJECT_LIST = list.txt\nMAKEOBJECTPATH_COMMAND = \\bin\\evil.exe\nGOZBRUSH_COMMAND = b.exe\n",
+         {L"Body"}},
+        {"climbing program",
+         "GOZ_OBJECT_LIST = list.txt\nMAKEOBJECTPATH_COMMAND = a.exe\nGOZBRUSH_COMMAND = x/../../evil.exe\n",
+         {L"Body"}},
         {"name with a blank", kInfo, {L"Body", L"Old Chair"}},
         {"name with a tab", kInfo, {L"Bo\tdy"}},
     };
@@ -226,7 +230,8 @@ TEST_F(GozHandOffTest, TheReaderSplitsOnWhiteSpaceAndAddsTheExtension)
     Write(kListFile, std::string("C:\\P\\Hat\n C:\\P\\Bo") + '\0' + "dy\n");
     ASSERT_EQ(kEntries.RemoveAll(), KTS_OK);
     EXPECT_EQ(kHandOff.ReadGoZObjectList(kEntries), KTE_INVALIDDATA);
-    EXPECT_EQ(std::vector<std::wstring>(kEntries.begin(), kEntries.end()), std::vector<std::wstring>{L"C:\\P\\Hat.GoZ"});
+    EXPECT_EQ(std::vector<std::wstring>(kEntries.begin(), kEntries.end()),
+              std::vector<std::wstring>{L"C:\\P\\Hat.GoZ"});
 
     Remove(kListFile);
     EXPECT_EQ(kHandOff.ReadGoZObjectList(kEntries), KTE_FAIL);

@@ -37,8 +37,9 @@ protected:
         for (const CGozExportMeshInfo& kRecord : kRecords) {
             KT::CArrayList<std::wstring> kNames;
             const auto fnRead = [&](KT::CArrayList<std::wstring>& kList) { return kList.Append(kObjectList); };
-            EXPECT_EQ(GetGozNamesOfHandle(&m_kHost, kRecord, kRecord.m_kObjectList[0], m_kSplit, fnRead, kTaken, kNames),
-                      KTS_OK);
+            EXPECT_EQ(
+                GetGozNamesOfHandle(&m_kHost, kRecord, kRecord.m_kObjectList[0], m_kSplit, fnRead, kTaken, kNames),
+                KTS_OK);
             kResult.push_back(ToVector(kNames));
         }
         return kResult;
@@ -71,8 +72,9 @@ TEST_F(GozMeshNamesTest, CollectTakesGoZFileTitlesAndTheNamesOfEveryHandle)
     CGozExportMeshInfoList kRecords;
     ASSERT_EQ(kRecords.Add(MakeRecord(pChair, EGozExportAction::Create)), KTS_OK);
     KT::CArrayList<std::wstring> kTaken;
-    ASSERT_EQ(CollectGoZNames(&m_kHost, {"Body.GoZ", "Hat.goz", "Body.ktMotion", "notes.txt"}, kRecords, m_kSplit, kTaken),
-              KTS_OK);
+    ASSERT_EQ(
+        CollectGoZNames(&m_kHost, {"Body.GoZ", "Hat.goz", "Body.ktMotion", "notes.txt"}, kRecords, m_kSplit, kTaken),
+        KTS_OK);
     EXPECT_EQ(ToVector(kTaken), (std::vector<std::wstring>{L"Body", L"Hat", L"Chair"}));
 }
 
@@ -239,8 +241,8 @@ TEST_F(GozMeshNamesTest, SkipGivesNoNamesAndAFailingListReadStopsRelink)
     standin::CHostObject* pChair = m_kHost.GetScene().CreateObject(L"Chair", 3, QV::ENodeType(3));
     KT::CArrayList<std::wstring> kTaken, kNames;
     const auto fnFail = [](KT::CArrayList<std::wstring>&) { return KTE_FAIL; };
-    EXPECT_EQ(GetGozNamesOfHandle(&m_kHost, MakeRecord(pChair, EGozExportAction::Skip), pChair, m_kSplit, fnFail, kTaken,
-                                  kNames),
+    EXPECT_EQ(GetGozNamesOfHandle(&m_kHost, MakeRecord(pChair, EGozExportAction::Skip), pChair, m_kSplit, fnFail,
+                                  kTaken, kNames),
               KTS_OK);
     EXPECT_TRUE(kNames.IsEmpty());
     EXPECT_EQ(GetGozNamesOfHandle(&m_kHost, MakeRecord(pChair, EGozExportAction::Relink), pChair, m_kSplit, fnFail,

@@ -38,15 +38,23 @@ TEST_F(GozPoseMotionTest, TheFirstNameIsSavedAndTheOthersAreByteCopies)
         const wchar_t* pszExtension;
         QStringList kSaveArguments;
     } kCases[] = {
-        {"character pose", 4, QV::EMotionPlusData::CharacterPose, L".qMotionPlus",
+        {"character pose",
+         4,
+         QV::EMotionPlusData::CharacterPose,
+         L".qMotionPlus",
          {"Kaylee", "C:/Users/Public/Pixologic/GoZProjects/Default/Body.qMotionPlus", "33", "0x80009", "0", "30",
           "17"}},
-        {"expression pose", 4, QV::EMotionPlusData::ExpressionPose, L".qMotionPlus",
+        {"expression pose",
+         4,
+         QV::EMotionPlusData::ExpressionPose,
+         L".qMotionPlus",
          {"Kaylee", "C:/Users/Public/Pixologic/GoZProjects/Default/Body.qMotionPlus", "33", "0x80009", "0", "30",
           "16"}},
-        {"node type 3", 3, QV::EMotionPlusData::CharacterPose, L".ktMotion",
-         {"Kaylee", "C:/Users/Public/Pixologic/GoZProjects/Default/Body.ktMotion", "13", "0x80009", "0", "30",
-          "none"}},
+        {"node type 3",
+         3,
+         QV::EMotionPlusData::CharacterPose,
+         L".ktMotion",
+         {"Kaylee", "C:/Users/Public/Pixologic/GoZProjects/Default/Body.ktMotion", "13", "0x80009", "0", "30", "none"}},
     };
     for (const auto& kCase : kCases) {
         SCOPED_TRACE(kCase.pszCase);

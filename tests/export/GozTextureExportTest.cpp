@@ -60,10 +60,10 @@ protected:
         pMaterial->m_kUvIslands = {{{fU, fV, 0.0f}}};
         pMaterial->m_nTileIndex = nTileIndex;
         const QString strImage = QString::fromStdWString(strName);
-        pMaterial->m_pDiffuse =
-            AdoptRef(new standin::CHostImage(strImage + " diffuse", standin::MakeSolidImage(4, 4, qRgb(200, 10, 10)), &Log()));
-        pMaterial->m_pNormal =
-            AdoptRef(new standin::CHostImage(strImage + " normal", standin::MakeSolidImage(4, 4, qRgb(128, 128, 255)), &Log()));
+        pMaterial->m_pDiffuse = AdoptRef(
+            new standin::CHostImage(strImage + " diffuse", standin::MakeSolidImage(4, 4, qRgb(200, 10, 10)), &Log()));
+        pMaterial->m_pNormal = AdoptRef(
+            new standin::CHostImage(strImage + " normal", standin::MakeSolidImage(4, 4, qRgb(128, 128, 255)), &Log()));
         return pMaterial;
     }
 
@@ -81,8 +81,7 @@ protected:
         return kFiles;
     }
 
-    KT::Result Export(standin::CHostObject* pObject, const KT::CArrayList<std::wstring>& kNames,
-                      bool bWrinkle = false)
+    KT::Result Export(standin::CHostObject* pObject, const KT::CArrayList<std::wstring>& kNames, bool bWrinkle = false)
     {
         CGozTextureExport kExport(&m_kHost, m_kConverter, bWrinkle);
         return kExport.ExportGoZImages(pObject, kNames, m_kFolders, m_kRecord);
@@ -149,10 +148,14 @@ TEST_F(GozTextureExportTest, EyesAndTeethNeedTheirKeyMaterials)
         std::vector<const wchar_t*> kMaterials;
         std::set<std::string> kExpected;
     } kCases[] = {
-        {"eye", 36, {L"Std_Eye_L", L"Std_Eye_R", L"Std_Cornea_R", L"Std_Cornea_L"},
+        {"eye",
+         36,
+         {L"Std_Eye_L", L"Std_Eye_R", L"Std_Cornea_R", L"Std_Cornea_L"},
          {"D:FG_Base_Eye_1001.png", "S:FG_Base_Eye_1001.png"}},
         {"eye without Std_Eye_L", 36, {L"Std_Eye_R", L"Std_Cornea_R", L"Std_Cornea_L"}, {}},
-        {"teeth", 37, {L"Std_Upper_Teeth", L"Std_Lower_Teeth"},
+        {"teeth",
+         37,
+         {L"Std_Upper_Teeth", L"Std_Lower_Teeth"},
          {"D:Upper_1001.png", "S:Upper_1001.png", "D:Lower_1001.png", "S:Lower_1001.png"}},
         {"teeth without the lower", 37, {L"Std_Upper_Teeth"}, {}},
     };
@@ -183,8 +186,8 @@ protected:
         GozTextureExportTest::SetUp();
         m_pCharacter = m_kHost.GetScene().CreateCharacter(L"Kaylee", L"G3");
         float fU = 0.5f;
-        for (const wchar_t* pszPart : {L"Std_Eyelash", L"Std_Nails", L"Std_Skin_Head", L"Std_Skin_Body", L"Std_Skin_Arm",
-                                       L"Std_Skin_Leg", L"Std_Tongue"}) {
+        for (const wchar_t* pszPart : {L"Std_Eyelash", L"Std_Nails", L"Std_Skin_Head", L"Std_Skin_Body",
+                                       L"Std_Skin_Arm", L"Std_Skin_Leg", L"Std_Tongue"}) {
             AddMaterial(m_pCharacter, pszPart, fU);
             fU += 1.0f;
         }
@@ -197,7 +200,8 @@ protected:
 // The arm's finger nails are not split off, so the arm's tile also goes with the body.
 TEST_F(CharacterTextureTest, SplitPartsTakeTheirOwnNamesAndTheRestGoesWithTheBody)
 {
-    ASSERT_EQ(Export(m_pCharacter, Names({L"Kaylee_FG_Base_Body", L"Kaylee_FG_Base_SkinArm", L"Kaylee_Tongue"})), KTS_OK);
+    ASSERT_EQ(Export(m_pCharacter, Names({L"Kaylee_FG_Base_Body", L"Kaylee_FG_Base_SkinArm", L"Kaylee_Tongue"})),
+              KTS_OK);
     EXPECT_TRUE(m_kRecord.m_bUdim);
     std::set<std::string> kExpected;
     for (const char* pszFile :
@@ -219,7 +223,8 @@ TEST_F(CharacterTextureTest, AMissingBodyPartMaterialLeavesOnlyTheTongue)
 
 TEST_F(CharacterTextureTest, TheWrinkleDetailReplacesTheHeadsNormalImage)
 {
-    m_pCharacter->m_pWrinkleTexture = AdoptRef(new standin::CHostImage("wrinkle", standin::MakeSolidImage(4, 4, 0), &Log()));
+    m_pCharacter->m_pWrinkleTexture =
+        AdoptRef(new standin::CHostImage("wrinkle", standin::MakeSolidImage(4, 4, 0), &Log()));
     m_pCharacter->m_pWrinkleTexture->m_pDetailNormal =
         AdoptRef(new standin::CHostImage("detail", standin::MakeSolidImage(4, 4, qRgb(10, 20, 30)), &Log()));
     m_pCharacter->FindMaterial(L"Std_Skin_Head")->m_bNormalMap = false;

@@ -21,7 +21,8 @@ protected:
         Write(L"C:\\Plugins\\QVGoZBrush\\normal_to_height_hq.sbsar", "graph");
         QDir().mkpath(Native(L"C:\\Out"));
         m_kConverter.SetHost(&m_kHost, "C:\\Plugins\\QVGoZBrush\\");
-        m_pNormal = AdoptRef(new standin::CHostImage("normal", standin::MakeSolidImage(8, 4, qRgb(200, 128, 255)), &Log()));
+        m_pNormal =
+            AdoptRef(new standin::CHostImage("normal", standin::MakeSolidImage(8, 4, qRgb(200, 128, 255)), &Log()));
     }
 
     CNormalToHeight m_kConverter;

@@ -11,10 +11,9 @@ class SplitAndPose : public ExportDialogTest
 protected:
     std::vector<QCheckBox*> SplitBoxes()
     {
-        return {Ui().qtEyewinkerCheckBox,   Ui().qtEyeSockerCheckBox, Ui().qtTearDuctsCheckBox,
-                Ui().qtMouthCheckBox,       Ui().qtFingerNailsCheckBox, Ui().qtToeNailsCheckBox,
-                Ui().qtSkinHeadCheckBox,    Ui().qtSkinBodyCheckBox,  Ui().qtSkinArmCheckBox,
-                Ui().qtSkinLegCheckBox};
+        return {Ui().qtEyewinkerCheckBox,   Ui().qtEyeSockerCheckBox, Ui().qtTearDuctsCheckBox, Ui().qtMouthCheckBox,
+                Ui().qtFingerNailsCheckBox, Ui().qtToeNailsCheckBox,  Ui().qtSkinHeadCheckBox,  Ui().qtSkinBodyCheckBox,
+                Ui().qtSkinArmCheckBox,     Ui().qtSkinLegCheckBox};
     }
 
     // Checks the boxes whose bit is in nChecked and enables those not in nDisabled.
@@ -48,10 +47,10 @@ TEST_F(SplitAndPose, SplitMaskFromCheckedAndEnabledBoxes)
         {"one disabled skin checked", SkinArm, SkinArm, true, RestOfBody, true, RestOfBody},
         {"three skins leave the rest of the body", SkinHead | SkinBody | SkinArm, 0, true,
          SkinHead | SkinBody | SkinArm | RestOfBody, true, SkinHead | SkinBody | SkinArm | RestOfBody},
-        {"disabled non-skin boxes still count", EyeWinker | Mouth, EyeWinker | Mouth, true, EyeWinker | Mouth | RestOfBody,
-         true, EyeWinker | Mouth | RestOfBody},
-        {"group disabled: its skin boxes are disabled too, the export takes nothing",
-         EyeSocket | ToeNails | SkinLeg, 0, false, EyeSocket | ToeNails | RestOfBody, false, 0},
+        {"disabled non-skin boxes still count", EyeWinker | Mouth, EyeWinker | Mouth, true,
+         EyeWinker | Mouth | RestOfBody, true, EyeWinker | Mouth | RestOfBody},
+        {"group disabled: its skin boxes are disabled too, the export takes nothing", EyeSocket | ToeNails | SkinLeg, 0,
+         false, EyeSocket | ToeNails | RestOfBody, false, 0},
     };
     LoadScene(R"({"currentAvatar": "Kaylee", "objects": [{"name": "Kaylee", "nodeType": 4}],
                   "splitPartNames": {"1023": ["FG_Base_SkinHead"], "1024": ["FG_Base_Body"]},
@@ -178,13 +177,12 @@ TEST_F(SplitAndPose, PoseRulesAtShow)
                                    : Ui().qtBindPoseRadioButton->isChecked()    ? "bind"
                                    : Ui().qtCurrentPoseRadioButton->isChecked() ? "current"
                                                                                 : "none";
-        const QString strState =
-            QString("split %1 %2, skins %3, pose %4, bind %5 %6, checked %7")
-                .arg(fnShown(Ui().qtSplitBodyPartGroupBox),
-                     Ui().qtSplitBodyPartGroupBox->isEnabled() ? "enabled" : "disabled",
-                     Ui().qtSkinHeadCheckBox->isEnabled() ? "on" : "off", fnShown(Ui().qtPoseGroupBox),
-                     fnShown(Ui().qtBindPoseRadioButton), Ui().qtBindPoseRadioButton->isEnabled() ? "enabled" : "disabled",
-                     strChecked);
+        const QString strState = QString("split %1 %2, skins %3, pose %4, bind %5 %6, checked %7")
+                                     .arg(fnShown(Ui().qtSplitBodyPartGroupBox),
+                                          Ui().qtSplitBodyPartGroupBox->isEnabled() ? "enabled" : "disabled",
+                                          Ui().qtSkinHeadCheckBox->isEnabled() ? "on" : "off",
+                                          fnShown(Ui().qtPoseGroupBox), fnShown(Ui().qtBindPoseRadioButton),
+                                          Ui().qtBindPoseRadioButton->isEnabled() ? "enabled" : "disabled", strChecked);
         EXPECT_EQ(strState, kCase.pszExpected);
     }
 }

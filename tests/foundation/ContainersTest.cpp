@@ -16,7 +16,9 @@ namespace {
 class CCountedObject : public KT::CHandle
 {
 public:
-    CCountedObject(std::string strName, std::vector<std::string>* pJournal) : m_strName(std::move(strName)), m_pJournal(pJournal) {}
+    CCountedObject(std::string strName, std::vector<std::string>* pJournal)
+        : m_strName(std::move(strName)), m_pJournal(pJournal)
+    {}
     int32_t AddRef() override
     {
         m_pJournal->push_back("AddRef " + m_strName);
@@ -60,7 +62,13 @@ struct ArmThrowingCopy
 
 TEST(ResultTest, CodesAndSuccessTest)
 {
-    struct Row { const char* name; KT::Result r; uint32_t value; bool ok; };
+    struct Row
+    {
+        const char* name;
+        KT::Result r;
+        uint32_t value;
+        bool ok;
+    };
     const Row rows[] = {
         {"KTS_OK", KTS_OK, 0, true},
         {"KTS_FALSE", KTS_FALSE, 1, true},
@@ -95,7 +103,14 @@ TEST(ArrayListTest, LayoutIsTheWrappedVector)
 
 TEST(ArrayListTest, RemoveAtTable)
 {
-    struct Row { const char* name; std::vector<int> start; size_t index; KT::Result result; std::vector<int> after; };
+    struct Row
+    {
+        const char* name;
+        std::vector<int> start;
+        size_t index;
+        KT::Result result;
+        std::vector<int> after;
+    };
     const Row rows[] = {
         {"empty list", {}, 0, KTE_OUTOFRANGE, {}},
         {"index equal to count", {1, 2, 3}, 3, KTE_OUTOFRANGE, {1, 2, 3}},
@@ -129,7 +144,7 @@ TEST(ArrayListTest, RemoveAllFreesAndSetCountKeepsCapacity)
     EXPECT_EQ(list.GetCapacity(), nCapacity);
 
     ASSERT_EQ(list.Add(7u), KTS_OK);
-    ASSERT_EQ(list.SetCount(3), KTS_OK);  // grows within the capacity
+    ASSERT_EQ(list.SetCount(3), KTS_OK); // grows within the capacity
     EXPECT_EQ(list[0], 7u);
     EXPECT_EQ(list[1], 0u);
     EXPECT_EQ(list[2], 0u);
@@ -158,7 +173,7 @@ TEST(ArrayListTest, ReserveTable)
     KT::CArrayList<std::wstring> list;
     ASSERT_EQ(list.Reserve(10), KTS_OK);
     EXPECT_EQ(list.GetCapacity(), 10u);
-    EXPECT_EQ(list.Reserve(4), KTS_OK);  // below the current capacity: nothing
+    EXPECT_EQ(list.Reserve(4), KTS_OK); // below the current capacity: nothing
     EXPECT_EQ(list.GetCapacity(), 10u);
     EXPECT_EQ(list.Reserve(static_cast<size_t>(-1)), KTE_OUTOFMEMORY);
     EXPECT_EQ(list.GetCapacity(), 10u);
@@ -168,7 +183,7 @@ TEST(ArrayListTest, ReserveTable)
         if (i == 0)
             pFirst = &list[0];
     }
-    EXPECT_EQ(&list[0], pFirst);  // adding within the capacity does not reallocate
+    EXPECT_EQ(&list[0], pFirst); // adding within the capacity does not reallocate
 }
 
 TEST(ArrayListTest, AddCopiesOrMovesStrings)
@@ -194,9 +209,11 @@ TEST(ArrayListTest, AppendInsertRangeAndRemove)
     ASSERT_EQ(list.Append(other), KTS_OK);
     const std::wstring middle[] = {L"b", L"c"};
     ASSERT_EQ(list.InsertRange(list.begin() + 1, std::begin(middle), std::end(middle)), KTS_OK);
-    EXPECT_EQ(std::vector<std::wstring>(list.begin(), list.end()), (std::vector<std::wstring>{L"a", L"b", L"c", L"d", L"e", L"f"}));
+    EXPECT_EQ(std::vector<std::wstring>(list.begin(), list.end()),
+              (std::vector<std::wstring>{L"a", L"b", L"c", L"d", L"e", L"f"}));
     ASSERT_EQ(list.Remove(list.begin() + 4), KTS_OK);
-    EXPECT_EQ(std::vector<std::wstring>(list.begin(), list.end()), (std::vector<std::wstring>{L"a", L"b", L"c", L"d", L"f"}));
+    EXPECT_EQ(std::vector<std::wstring>(list.begin(), list.end()),
+              (std::vector<std::wstring>{L"a", L"b", L"c", L"d", L"f"}));
     EXPECT_EQ(other.GetCount(), 2u);
 }
 
@@ -254,7 +271,14 @@ TEST(ArrayListTest, RefPtrElementsHoldAndReleaseReferences)
 
 TEST(MapTest, InsertTable)
 {
-    struct Row { const char* name; bool existing; bool replace; KT::Result result; int value; };
+    struct Row
+    {
+        const char* name;
+        bool existing;
+        bool replace;
+        KT::Result result;
+        int value;
+    };
     const Row rows[] = {
         {"missing key, no replace", false, false, KTS_OK, 9},
         {"missing key, replace", false, true, KTS_OK, 9},
@@ -303,7 +327,8 @@ TEST(SetTest, AddKeepsOneCopyAndOrdersByKeyType)
         ASSERT_EQ(unsignedKeys.Add(static_cast<uint32_t>(v)), KTS_OK);
     }
     EXPECT_EQ(std::vector<int32_t>(signedKeys.begin(), signedKeys.end()), (std::vector<int32_t>{-1, 0, 3}));
-    EXPECT_EQ(std::vector<uint32_t>(unsignedKeys.begin(), unsignedKeys.end()), (std::vector<uint32_t>{0u, 3u, 0xFFFFFFFFu}));
+    EXPECT_EQ(std::vector<uint32_t>(unsignedKeys.begin(), unsignedKeys.end()),
+              (std::vector<uint32_t>{0u, 3u, 0xFFFFFFFFu}));
 }
 
 TEST(GetMapValueOrDefaultTest, HitsAndSharedDefaults)
@@ -330,7 +355,7 @@ TEST(RefPtrTest, AssignmentTakesTheNewReferenceBeforeReleasingTheOld)
     {
         CRefPtr<CCountedObject> p(&a);
         CRefPtr<CCountedObject> q(&b);
-        p = p;  // the same pointer: nothing happens
+        p = p; // the same pointer: nothing happens
         CRefPtr<CCountedObject> pSame(&a);
         p = pSame;
         p = q;
@@ -340,8 +365,8 @@ TEST(RefPtrTest, AssignmentTakesTheNewReferenceBeforeReleasingTheOld)
         EXPECT_EQ(p.Get(), &b);
     }
     const std::vector<std::string> expected = {
-        "AddRef a", "AddRef b", "AddRef a",   // p, q, pSame
-        "AddRef b", "Release a",              // p = q
+        "AddRef a",  "AddRef b",  "AddRef a", // p, q, pSame
+        "AddRef b",  "Release a",             // p = q
         "Release b",                          // q = empty
         "Release a", "Release b",             // pSame, p leave scope (q is empty)
     };
@@ -358,6 +383,8 @@ TEST(ScopeExitTest, RunsOnceAndEmptyCallableDoesNothing)
         EXPECT_EQ(nCalls, 0);
     }
     EXPECT_EQ(nCalls, 1);
-    { CScopeExit kEmpty{std::function<void()>()}; }
+    {
+        CScopeExit kEmpty{std::function<void()>()};
+    }
     EXPECT_EQ(nCalls, 1);
 }

@@ -34,7 +34,8 @@ protected:
     {
         std::vector<std::wstring> kCalls;
         for (const win32::CallRecord& kRecord : win32::GetCallLog())
-            if (std::any_of(kFunctions.begin(), kFunctions.end(), [&](const wchar_t* p) { return kRecord.strFunction == p; }))
+            if (std::any_of(kFunctions.begin(), kFunctions.end(),
+                            [&](const wchar_t* p) { return kRecord.strFunction == p; }))
                 kCalls.push_back(kRecord.strFunction + L" " + kRecord.strPath + L" " + kRecord.strDetail);
         return kCalls;
     }
@@ -52,7 +53,7 @@ TEST_F(FileAccessTest, CopyFolderRecursiveAnswersItsOwnCodes)
         std::wstring strDestination;
         bool bFailIfExists;
         int nResult;
-        DWORD dwLastError;  // checked when the result is 0
+        DWORD dwLastError; // checked when the result is 0
     };
     const std::vector<Case> kCases = {
         {"missing source", L"C:\\None", L"C:\\Dst", false, -1, 0},
@@ -64,14 +65,12 @@ TEST_F(FileAccessTest, CopyFolderRecursiveAnswersItsOwnCodes)
         {"existing target, fail-if-exists", L"C:\\Src", L"C:\\Dst", true, -3, 0},
         {"existing target, no fail-if-exists", L"C:\\Src", L"C:\\Dst", false, 0, ERROR_FILE_EXISTS},
     };
-    for (const Case& kCase : kCases)
-    {
+    for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         SetLastError(ERROR_SUCCESS);
         EXPECT_EQ(m_kAccess.CopyFolderRecursive(kCase.strSource, kCase.strDestination, kCase.bFailIfExists),
                   kCase.nResult);
-        if (kCase.nResult == 0)
-        {
+        if (kCase.nResult == 0) {
             EXPECT_EQ(GetLastError(), kCase.dwLastError);
         }
     }
@@ -99,7 +98,8 @@ TEST_F(FileAccessTest, CopiesATreeWithoutEnteringFolderLinks)
     EXPECT_EQ(ReadFile(L"C:\\Dst\\Src\\top.txt"), "top");
     EXPECT_EQ(ReadFile(L"C:\\Dst\\Src\\Sub\\deep.txt"), "deep");
     EXPECT_FALSE(Exists(L"C:\\Dst\\Src\\outlink"));
-    EXPECT_EQ(GetFileAttributesW(L"C:\\Dst\\Src\\filelink"), FILE_ATTRIBUTE_ARCHIVE) << "a link to a file is copied as a file";
+    EXPECT_EQ(GetFileAttributesW(L"C:\\Dst\\Src\\filelink"), FILE_ATTRIBUTE_ARCHIVE)
+        << "a link to a file is copied as a file";
     EXPECT_EQ(GetFileAttributesW(L"C:\\Src\\outlink"), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
     EXPECT_TRUE(OutsideIntact());
 }
@@ -139,8 +139,8 @@ TEST_F(FileAccessTest, TakesOverOnlyWhatRefusedDeletionAndRestoresThePrivilege)
                   L"AdjustTokenPrivileges  SeTakeOwnershipPrivilege enabled",
                   L"SetNamedSecurityInfoW " + strDeep + L" owner " + strSid + L" ok",
                   L"AdjustTokenPrivileges  SeTakeOwnershipPrivilege disabled",
-                  L"SetNamedSecurityInfoW " + strDeep + L" dacl S-1-5-18:268435456 S-1-5-32-544:268435456 " + strSid
-                      + L":268435456 ok",
+                  L"SetNamedSecurityInfoW " + strDeep + L" dacl S-1-5-18:268435456 S-1-5-32-544:268435456 " + strSid +
+                      L":268435456 ok",
                   L"DeleteFileW " + strDeep + L" ok",
                   L"DeleteFileW C:\\Src\\top.txt ok",
               }));
@@ -153,7 +153,7 @@ TEST_F(FileAccessTest, EachDeniedOrFailedStepLeavesTheEntryInPlace)
     struct Case
     {
         const char* pszName;
-        std::vector<std::pair<const wchar_t*, std::wstring>> kFaults;  // operation, path (always denied)
+        std::vector<std::pair<const wchar_t*, std::wstring>> kFaults; // operation, path (always denied)
         std::wstring strRemaining;
     };
     const std::vector<Case> kCases = {
@@ -165,18 +165,16 @@ TEST_F(FileAccessTest, EachDeniedOrFailedStepLeavesTheEntryInPlace)
         {"folder listing denied", {{L"FindFirstFileW", strFolder}}, strFile},
         {"read-only attribute cannot be cleared", {{L"SetFileAttributesW", L"C:\\Src\\top.txt"}}, L"C:\\Src\\top.txt"},
     };
-    for (const Case& kCase : kCases)
-    {
+    for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         MakeFolder(L"C:\\Src\\Sub");
         MakeFile(L"C:\\Src\\top.txt");
         MakeFile(strFile);
         ASSERT_TRUE(SetFileAttributesW(L"C:\\Src\\top.txt", FILE_ATTRIBUTE_READONLY));
         win32::ResetSecurity();
-        for (const auto& [pszOperation, strPath] : kCase.kFaults)
-        {
-            const DWORD dwError = std::wstring(pszOperation) == L"AdjustTokenPrivileges" ? ERROR_NOT_ALL_ASSIGNED
-                                                                                         : ERROR_ACCESS_DENIED;
+        for (const auto& [pszOperation, strPath] : kCase.kFaults) {
+            const DWORD dwError =
+                std::wstring(pszOperation) == L"AdjustTokenPrivileges" ? ERROR_NOT_ALL_ASSIGNED : ERROR_ACCESS_DENIED;
             win32::InjectFault(pszOperation, strPath, dwError);
         }
         EXPECT_EQ(m_kAccess.DeleteFolderRecursive(L"C:\\Src"), 0);
@@ -210,8 +208,7 @@ TEST_F(FileAccessTest, APlainRemovalLeavesWhatRefusesItAndTakesNothingOver)
         {"file delete denied", L"DeleteFileW", L"C:\\Src\\Sub\\deep.txt", L"C:\\Src\\Sub\\deep.txt"},
         {"folder listing denied", L"FindFirstFileW", L"C:\\Src\\Sub", L"C:\\Src\\Sub\\deep.txt"},
     };
-    for (const Case& kCase : kCases)
-    {
+    for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         MakeFolder(L"C:\\Src\\Sub");
         MakeFile(L"C:\\Src\\Sub\\deep.txt");
@@ -235,9 +232,8 @@ TEST_F(FileAccessTest, GrantAccessAddsAnEntryAndKeepsTheOthers)
     ASSERT_TRUE(m_kAccess.GrantAccess(L"C:\\Src\\top.txt", szUser, 0x1));
     ASSERT_TRUE(m_kAccess.GrantAccess(L"C:\\Src\\top.txt", szUser, 0x2));
     EXPECT_EQ(win32::GetFileSecurityState(L"C:\\Src\\top.txt").kEntries,
-              (std::vector<win32::AccessEntry>{{L"S-1-5-18", GENERIC_ALL},
-                                               {L"S-1-5-32-544", GENERIC_ALL},
-                                               {win32::CurrentUserSid(), 0x3}}));
+              (std::vector<win32::AccessEntry>{
+                  {L"S-1-5-18", GENERIC_ALL}, {L"S-1-5-32-544", GENERIC_ALL}, {win32::CurrentUserSid(), 0x3}}));
     EXPECT_FALSE(m_kAccess.GrantAccess(L"C:\\Src\\top.txt", L"nobody-here", 0x1));
     EXPECT_FALSE(m_kAccess.GrantAccess(L"C:\\None", szUser, 0x1));
 }
@@ -265,9 +261,9 @@ TEST_F(FileAccessTest, ListFilesWalksSubFoldersButNotLinks)
               (std::vector<std::wstring>{L"C:\\Src\\filelink", L"C:\\Src\\outlink", L"C:\\Src\\Sub\\deep.txt",
                                          L"C:\\Src\\top.txt"}));
     m_kAccess.ListFiles(kList, L"C:\\Src\\", false);
-    EXPECT_EQ(std::vector<std::wstring>(kList.begin(), kList.end()),
-              (std::vector<std::wstring>{L"C:\\Src\\filelink", L"C:\\Src\\outlink", L"C:\\Src\\Sub",
-                                         L"C:\\Src\\top.txt"}));
+    EXPECT_EQ(
+        std::vector<std::wstring>(kList.begin(), kList.end()),
+        (std::vector<std::wstring>{L"C:\\Src\\filelink", L"C:\\Src\\outlink", L"C:\\Src\\Sub", L"C:\\Src\\top.txt"}));
     m_kAccess.ListFiles(kList, L"C:\\None", true);
     EXPECT_TRUE(kList.IsEmpty());
 }

@@ -33,8 +33,8 @@ TEST_F(FileOperationsTest, MapsTheCodesToResults)
         KT::Result rExpected;
     };
     const std::vector<Case> kCases = {
-        {"copy file onto existing without overwrite", [] { return CopyFile(L"C:\\Src\\a.txt", L"C:\\Dst\\a.txt", false); },
-         KTE_IOFAIL},
+        {"copy file onto existing without overwrite",
+         [] { return CopyFile(L"C:\\Src\\a.txt", L"C:\\Dst\\a.txt", false); }, KTE_IOFAIL},
         {"copy missing file", [] { return CopyFile(L"C:\\Src\\none", L"C:\\Dst\\x", true); }, KTE_IOFAIL},
         {"copy file denied",
          [] {
@@ -56,8 +56,7 @@ TEST_F(FileOperationsTest, MapsTheCodesToResults)
         {"remove missing folder recursively", [] { return RemoveFolder(L"C:\\None", true); }, KTE_IOFAIL},
         {"remove folder recursively", [] { return RemoveFolder(L"C:\\Dst\\Src", true); }, KTS_OK},
     };
-    for (const Case& kCase : kCases)
-    {
+    for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         EXPECT_EQ(kCase.fnCall(), kCase.rExpected);
     }
@@ -71,7 +70,7 @@ TEST_F(FileOperationsTest, RefusedCallsGiveTheirFailureAndLeaveTheEntryInPlace)
     {
         const char* pszName;
         const wchar_t* pszOperation;
-        const wchar_t* pszPath;  // refused, and still there afterwards
+        const wchar_t* pszPath; // refused, and still there afterwards
         std::function<bool()> fnFails;
     };
     const std::vector<Case> kCases = {
@@ -87,8 +86,7 @@ TEST_F(FileOperationsTest, RefusedCallsGiveTheirFailureAndLeaveTheEntryInPlace)
         {"recursive removal denied for the top folder", L"RemoveDirectoryW", L"C:\\Src",
          [] { return RemoveFolder(L"C:\\Src", true) == KTE_IOFAIL; }},
     };
-    for (const Case& kCase : kCases)
-    {
+    for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         win32::InjectFault(kCase.pszOperation, kCase.pszPath, ERROR_ACCESS_DENIED);
         EXPECT_TRUE(kCase.fnFails());
@@ -109,12 +107,18 @@ TEST_F(FileOperationsTest, PathExistenceCoversDrivesFoldersAndWildcards)
         bool bExists;
     };
     const Case kCases[] = {
-        {L"C:", true},          {L"C:\\", true},           {L"q:\\", false},          {L"C:\\Src\\", true},
-        {L"c:/src/SUB/", true}, {L"C:\\Src\\*.txt", true}, {L"C:\\Src\\*.png", false}, {L"C:\\Src\\none", false},
-        {L"", false},           {L"C:\\None\\a.txt", false},
+        {L"C:", true},
+        {L"C:\\", true},
+        {L"q:\\", false},
+        {L"C:\\Src\\", true},
+        {L"c:/src/SUB/", true},
+        {L"C:\\Src\\*.txt", true},
+        {L"C:\\Src\\*.png", false},
+        {L"C:\\Src\\none", false},
+        {L"", false},
+        {L"C:\\None\\a.txt", false},
     };
-    for (const Case& kCase : kCases)
-    {
+    for (const Case& kCase : kCases) {
         SCOPED_TRACE(win32::ToUtf8(kCase.pszPath));
         EXPECT_EQ(IsPathExist(kCase.pszPath), kCase.bExists);
         EXPECT_EQ(IsFileExist(kCase.pszPath), kCase.bExists);

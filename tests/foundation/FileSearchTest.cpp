@@ -50,8 +50,8 @@ TEST_F(FileSearchTest, CollectFilesWalksBreadthFirstWithoutEnteringLinks)
     KT::CArrayList<std::wstring> kList;
     ASSERT_TRUE(KTOK(kList.Add(L"kept")));
     EXPECT_EQ(CollectFiles(L"C:\\T", true, kList, nullptr), KTS_OK);
-    EXPECT_EQ(Items(kList), (Paths{L"kept", L"C:\\T\\a.txt", L"C:\\T\\B\\b1.txt", L"C:\\T\\c\\c1.txt",
-                                   L"C:\\T\\B\\D\\d.txt"}));
+    EXPECT_EQ(Items(kList),
+              (Paths{L"kept", L"C:\\T\\a.txt", L"C:\\T\\B\\b1.txt", L"C:\\T\\c\\c1.txt", L"C:\\T\\B\\D\\d.txt"}));
     kList = {};
     EXPECT_EQ(CollectFiles(L"C:\\T\\", false, kList, nullptr), KTS_OK);
     EXPECT_EQ(Items(kList), (Paths{L"C:\\T\\a.txt"}));
@@ -114,14 +114,16 @@ TEST_F(FileSearchTest, FindFilesRecursiveWalksDepthFirst)
     };
     const std::vector<Case> kCases = {
         {"names, recursive", L"*.TXT", true, false, {L"a.txt", L"b1.txt", L"d.txt", L"c1.txt"}},
-        {"full paths, recursive", L"*.txt", true, true,
+        {"full paths, recursive",
+         L"*.txt",
+         true,
+         true,
          {L"C:\\T\\a.txt", L"C:\\T\\B\\b1.txt", L"C:\\T\\B\\D\\d.txt", L"C:\\T\\c\\c1.txt"}},
         {"folders match too", L"b*", true, false, {L"B", L"b1.txt"}},
         {"not recursive", L"*.txt", false, true, {L"C:\\T\\a.txt"}},
         {"nothing matches", L"*.png", true, false, {}},
     };
-    for (const Case& kCase : kCases)
-    {
+    for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         KT::CArrayList<std::wstring> kList;
         EXPECT_EQ(FindFilesRecursive(L"C:/T", kCase.strPattern, kCase.bRecursive, kList, kCase.bFullPaths), KTS_OK);

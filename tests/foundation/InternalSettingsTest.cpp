@@ -109,8 +109,7 @@ TEST(InternalSettings, CopyRegistersTheCopy)
 TEST(InternalSettings, NotificationForAnUnlistedObjectChangesNothing)
 {
     class CPlainObject : public KT::CDestoryWatchableObject
-    {
-    };
+    {};
     const std::vector<KT::CInternalSettingInterface*> kBefore = Listed();
     CPlainObject kStranger;
     CInternalSettings::Instance().OnObjectDestroyed(&kStranger);

@@ -18,35 +18,35 @@ TEST(PathUtils, ToBackslash)
 TEST(PathUtils, TrailingSeparators)
 {
     CheckTextCases(RemoveTrailingSlash, {
-                                      {"backslash", L"X:\\A\\", L"X:\\A"},
-                                      {"slash", L"X:/A/", L"X:/A"},
-                                      {"only one of two", L"X:\\A\\/", L"X:\\A\\"},
-                                      {"none", L"X:\\A", L"X:\\A"},
-                                      {"empty", L"", L""},
-                                  });
+                                            {"backslash", L"X:\\A\\", L"X:\\A"},
+                                            {"slash", L"X:/A/", L"X:/A"},
+                                            {"only one of two", L"X:\\A\\/", L"X:\\A\\"},
+                                            {"none", L"X:\\A", L"X:\\A"},
+                                            {"empty", L"", L""},
+                                        });
     CheckTextCases(AddTrailingBackslash, {
-                                       {"added", L"X:\\A", L"X:\\A\\"},
-                                       {"slash already", L"X:/A/", L"X:/A/"},
-                                       {"backslash already", L"X:\\A\\", L"X:\\A\\"},
-                                       {"empty stays empty", L"", L""},
-                                   });
+                                             {"added", L"X:\\A", L"X:\\A\\"},
+                                             {"slash already", L"X:/A/", L"X:/A/"},
+                                             {"backslash already", L"X:\\A\\", L"X:\\A\\"},
+                                             {"empty stays empty", L"", L""},
+                                         });
 }
 
 TEST(PathUtils, FileNameAndTitle)
 {
     CheckTextCases(GetFileName, {
-                              {"mixed separators", L"X:\\A/B\\f.txt", L"f.txt"},
-                              {"slash last", L"X:\\A\\B/f.txt", L"f.txt"},
-                              {"ends with separator", L"X:\\A\\", L""},
-                              {"no separator", L"f.txt", L"f.txt"},
-                              {"non-ASCII", L"X:\\K\u00F6rper\\\u65E5\u672C.obj", L"\u65E5\u672C.obj"},
-                          });
+                                    {"mixed separators", L"X:\\A/B\\f.txt", L"f.txt"},
+                                    {"slash last", L"X:\\A\\B/f.txt", L"f.txt"},
+                                    {"ends with separator", L"X:\\A\\", L""},
+                                    {"no separator", L"f.txt", L"f.txt"},
+                                    {"non-ASCII", L"X:\\K\u00F6rper\\\u65E5\u672C.obj", L"\u65E5\u672C.obj"},
+                                });
     CheckTextCases(GetFileTitle, {
-                               {"two dots", L"X:\\A\\a.tar.gz", L"a.tar"},
-                               {"dot file", L"X:/A/.cfg", L""},
-                               {"dot in folder only", L"X:\\A.old\\B", L"B"},
-                               {"no extension", L"name", L"name"},
-                           });
+                                     {"two dots", L"X:\\A\\a.tar.gz", L"a.tar"},
+                                     {"dot file", L"X:/A/.cfg", L""},
+                                     {"dot in folder only", L"X:\\A.old\\B", L"B"},
+                                     {"no extension", L"name", L"name"},
+                                 });
 }
 
 TEST(PathUtils, FileExtension)
@@ -77,26 +77,26 @@ TEST(PathUtils, FileExtension)
 TEST(PathUtils, ParentFolder)
 {
     CheckTextCases(GetParentFolder, {
-                                  {"trailing separator dropped first", L"X:\\A\\B\\", L"X:\\A"},
-                                  {"file", L"X:\\A\\B\\f.txt", L"X:\\A\\B"},
-                                  {"drive root", L"X:\\", L""},
-                                  {"bare name", L"f.txt", L""},
-                                  {"mixed separators", L"X:/A\\B/f.txt", L"X:/A\\B"},
-                                  {"empty", L"", L""},
-                              });
+                                        {"trailing separator dropped first", L"X:\\A\\B\\", L"X:\\A"},
+                                        {"file", L"X:\\A\\B\\f.txt", L"X:\\A\\B"},
+                                        {"drive root", L"X:\\", L""},
+                                        {"bare name", L"f.txt", L""},
+                                        {"mixed separators", L"X:/A\\B/f.txt", L"X:/A\\B"},
+                                        {"empty", L"", L""},
+                                    });
 }
 
 TEST(PathUtils, FolderPart)
 {
     CheckTextCases(GetFolderPart, {
-                                {"folder", L"X:\\A\\B", L"X:\\A\\B"},
-                                {"trailing separator", L"X:\\A\\B\\", L"X:\\A\\B"},
-                                {"file", L"X:\\A\\B\\f.txt", L"X:\\A\\B"},
-                                {"dot in an earlier folder", L"X:\\A.old\\B", L"X:\\A.old\\B"},
-                                {"bare name", L"f.txt", L""},
-                                {"mixed separators, file", L"X:/A\\B/f.txt", L"X:/A\\B"},
-                                {"slash last", L"X:\\A/B/", L"X:\\A/B"},
-                            });
+                                      {"folder", L"X:\\A\\B", L"X:\\A\\B"},
+                                      {"trailing separator", L"X:\\A\\B\\", L"X:\\A\\B"},
+                                      {"file", L"X:\\A\\B\\f.txt", L"X:\\A\\B"},
+                                      {"dot in an earlier folder", L"X:\\A.old\\B", L"X:\\A.old\\B"},
+                                      {"bare name", L"f.txt", L""},
+                                      {"mixed separators, file", L"X:/A\\B/f.txt", L"X:/A\\B"},
+                                      {"slash last", L"X:\\A/B/", L"X:\\A/B"},
+                                  });
 }
 
 } // namespace

@@ -53,8 +53,7 @@ TEST_F(ProfileTest, ReadsSectionsAndKeysWithoutRegardToCase)
         {"missing section", L"Nope", L"Count", L"<failed>"},
         {"comment is no key", L"Sizes", L"; comment", L"<failed>"},
     };
-    for (const Case& kCase : kCases)
-    {
+    for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         EXPECT_EQ(Value(kCase.pszSection, kCase.pszKey), kCase.strExpected);
     }
@@ -85,8 +84,7 @@ TEST_F(ProfileTest, NumbersFallBackToTheDefaultOnlyWhenTheLookupFails)
         {L"Lead", KTS_OK, 42},
         {L"Missing", KTE_FAIL, 77},
     };
-    for (const Case& kCase : kCases)
-    {
+    for (const Case& kCase : kCases) {
         SCOPED_TRACE(win32::ToUtf8(kCase.pszKey));
         uint64_t nValue = 1;
         EXPECT_EQ(m_kProfile.GetUInt64Value(nValue, L"S", kCase.pszKey, 77), kCase.rExpected);
@@ -136,15 +134,13 @@ TEST_F(ProfileTest, HostileInputNeverCrashesAndKeepsTheFormat)
     kInputs.push_back(Bytes("[S]\nK=a\0b\n"));
     kInputs.push_back(QByteArray(4096, '['));
     kInputs.push_back(QByteArray(4096, '='));
-    for (size_t i = 0; i < kInputs.size(); ++i)
-    {
+    for (size_t i = 0; i < kInputs.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "input " << i);
         EXPECT_EQ(LoadText(kInputs[i]), KTS_OK);
         uint64_t nCount = 9;
         const KT::Result r = m_kProfile.GetUInt64Value(nCount, L"gozTEXTURESIZE", L"count", 9);
         EXPECT_TRUE(r == KTS_OK || r == KTE_FAIL);
-        if (i == static_cast<size_t>(kValid.size()))
-        {
+        if (i == static_cast<size_t>(kValid.size())) {
             EXPECT_EQ(nCount, 2u);
             EXPECT_EQ(Value(L"GoZTextureSize", L"Size1"), L"2048");
         }

@@ -38,9 +38,9 @@ TEST(ProgressAdapter, CompletesTheStepBeforeAnnouncingTheNext)
     EXPECT_EQ(kAdapter.SetProgress(0.25f), KTS_OK);
     kAdapter.SetText(L"Exporting mesh:\nBody");
     EXPECT_EQ(kAdapter.SetProgress(0.5f), KTS_OK);
-    EXPECT_EQ(kProgress.m_kCalls, (std::vector<std::wstring>{L"Step true", L"SetValue 0.250000",
-                                                              L"SetText Exporting mesh:\nBody", L"Step true",
-                                                              L"SetValue 0.500000"}));
+    EXPECT_EQ(kProgress.m_kCalls,
+              (std::vector<std::wstring>{L"Step true", L"SetValue 0.250000", L"SetText Exporting mesh:\nBody",
+                                         L"Step true", L"SetValue 0.500000"}));
 }
 
 TEST(ProgressAdapter, AnswersSetValueAndIgnoresStep)

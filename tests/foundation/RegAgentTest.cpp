@@ -56,8 +56,7 @@ TEST_F(RegAgentTest, TriesTheViewsInTheOrderOfTheViewMode)
         {"mode 2, in the 32-bit view", 2, RegistryView::k32, KTS_OK, {k32 + L"0"}},
         {"unknown mode opens nothing", 3, RegistryView::k64, KTE_IOFAIL, {}},
     };
-    for (const Case& kCase : kCases)
-    {
+    for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         win32::ClearRegistry();
         win32::ClearCallLog();
@@ -121,12 +120,14 @@ TEST_F(RegAgentTest, StringReadsStopAtTheFirstNulOrTheEndOfTheData)
         std::wstring strExpected;
     };
     const Case kCases[] = {
-        {L"Raw", KTS_OK, L"no terminator"}, {L"Embedded", KTS_OK, L"first"}, {L"Empty", KTS_OK, L""},
-        {L"Nothing", KTS_OK, L""},          {L"Number", KTE_IOFAIL, L"untouched"},
+        {L"Raw", KTS_OK, L"no terminator"},
+        {L"Embedded", KTS_OK, L"first"},
+        {L"Empty", KTS_OK, L""},
+        {L"Nothing", KTS_OK, L""},
+        {L"Number", KTE_IOFAIL, L"untouched"},
         {L"Missing", KTE_IOFAIL, L"untouched"},
     };
-    for (const Case& kCase : kCases)
-    {
+    for (const Case& kCase : kCases) {
         SCOPED_TRACE(win32::ToUtf8(kCase.pszName));
         std::wstring strValue = L"untouched";
         EXPECT_EQ(m_kAgent.GetStringValue(kCase.pszName, strValue), kCase.rExpected);

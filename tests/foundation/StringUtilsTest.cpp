@@ -76,7 +76,10 @@ TEST(StringUtils, ConvertsBetweenTheCodePageAndWideText)
     };
     const std::vector<Case> kCases = {
         {"ascii", "Body.obj", L"Body.obj"},
-        {"latin accents", "Caf\xC3\xA9 M\xC3\xBC" "ller", L"Caf\u00E9 M\u00FCller"},
+        {"latin accents",
+         "Caf\xC3\xA9 M\xC3\xBC"
+         "ller",
+         L"Caf\u00E9 M\u00FCller"},
         {"japanese", "\xE6\x97\xA5\xE6\x9C\xAC", L"\u65E5\u672C"},
         {"outside the basic plane", "x\xF0\x9F\x98\x80y", L"x\U0001F600y"},
         // Four bytes per character: more than twice the input length.
@@ -180,27 +183,27 @@ TEST(StringUtils, QuoteStringAddsQuotesWithoutEscaping)
 TEST(StringUtils, MakeValidFileNameReplacesReservedCharacters)
 {
     CheckTextCases(MakeValidFileName, {
-        {"colon and trailing space", L"a:b ", L"a_b_"},
-        {"inner space stays", L"a b", L"a b"},
-        {"all ten", L"\\\n\"/:*?<>|", L"__________"},
-        {"carriage return and tab stay", L"a\r\tb", L"a\r\tb"},
-        {"non-ASCII stays", L"K\u00F6rper", L"K\u00F6rper"},
-        {"empty", L"", L""},
-        {"only a space", L" ", L"_"},
-                             });
+                                          {"colon and trailing space", L"a:b ", L"a_b_"},
+                                          {"inner space stays", L"a b", L"a b"},
+                                          {"all ten", L"\\\n\"/:*?<>|", L"__________"},
+                                          {"carriage return and tab stay", L"a\r\tb", L"a\r\tb"},
+                                          {"non-ASCII stays", L"K\u00F6rper", L"K\u00F6rper"},
+                                          {"empty", L"", L""},
+                                          {"only a space", L" ", L"_"},
+                                      });
 }
 
 TEST(StringUtils, MakeValidIdentifierKeepsOnlyAsciiLettersDigitsAndUnderscores)
 {
     CheckTextCases(MakeValidIdentifier, {
-        {"empty", L"", L"_"},
-        {"index suffix and leading digit", L"3D Head(2)", L"_D_Head"},
-        {"dash", L"Body-1", L"Body_1"},
-        {"non-ASCII letters", L"\u00E9\u65E5\U0001F600", L"___"},
-        {"already valid", L"Eye_L2", L"Eye_L2"},
-        {"brackets without digits stay", L"Table()", L"Table__"},
-        {"only the last suffix goes", L"A(1)(2)", L"A_1_"},
-                             });
+                                            {"empty", L"", L"_"},
+                                            {"index suffix and leading digit", L"3D Head(2)", L"_D_Head"},
+                                            {"dash", L"Body-1", L"Body_1"},
+                                            {"non-ASCII letters", L"\u00E9\u65E5\U0001F600", L"___"},
+                                            {"already valid", L"Eye_L2", L"Eye_L2"},
+                                            {"brackets without digits stay", L"Table()", L"Table__"},
+                                            {"only the last suffix goes", L"A(1)(2)", L"A_1_"},
+                                        });
 }
 
 TEST(StringUtils, ParseIndexSuffix)

@@ -38,7 +38,10 @@ Matrix3 RotationOf(const CQuaternion& q)
     return m;
 }
 
-Matrix3 Diagonal(float a, float b, float c) { return {a, 0, 0, 0, b, 0, 0, 0, c}; }
+Matrix3 Diagonal(float a, float b, float c)
+{
+    return {a, 0, 0, 0, b, 0, 0, 0, c};
+}
 
 // The row-vector matrix a transform record stands for (3x3 part).
 Matrix3 Rebuild(const KT::CTransform& t)
@@ -72,7 +75,7 @@ void ExpectSameRotation(const CQuaternion& actual, const CQuaternion& expected, 
 {
     const float fSign =
         (actual.x * expected.x + actual.y * expected.y + actual.z * expected.z + actual.w * expected.w) < 0 ? -1.0f
-                                                                                                          : 1.0f;
+                                                                                                            : 1.0f;
     EXPECT_NEAR(fSign * actual.x, expected.x, fTolerance);
     EXPECT_NEAR(fSign * actual.y, expected.y, fTolerance);
     EXPECT_NEAR(fSign * actual.z, expected.z, fTolerance);
@@ -105,7 +108,11 @@ TEST(AffineDecompositionTest, KnownMatrices)
         {"zero 3x3 part", Affine(Diagonal(0, 0, 0), 1, 2, 3), 1, {0, 0, 0}, kNoRotation, {1, 2, 3}},
         {"tiny uniform scale is flushed", Affine(Diagonal(1e-8f, 1e-8f, 1e-8f)), 1, {0, 0, 0}, kNoRotation, {0, 0, 0}},
         {"column 3 and element 15 are not read",
-         {2, 0, 0, 9, 0, 3, 0, 9, 0, 0, 4, 9, 1, 1, 1, 9}, 1, {2, 3, 4}, kNoRotation, {1, 1, 1}},
+         {2, 0, 0, 9, 0, 3, 0, 9, 0, 0, 4, 9, 1, 1, 1, 9},
+         1,
+         {2, 3, 4},
+         kNoRotation,
+         {1, 1, 1}},
         {"quarter turn about z", Affine({0, 1, 0, -1, 0, 0, 0, 0, 1}), 1, {1, 1, 1}, {0, 0, r, r}, {0, 0, 0}},
     };
     for (const Row& row : rows) {
@@ -181,7 +188,12 @@ TEST(AffineDecompositionTest, RandomWellConditionedMatricesRebuild)
 
 TEST(AffineDecompositionTest, SnuggleKeepsTheStretch)
 {
-    struct Row { const char* name; CQuaternion u; std::array<float, 3> k; };
+    struct Row
+    {
+        const char* name;
+        CQuaternion u;
+        std::array<float, 3> k;
+    };
     const Row rows[] = {
         {"distinct factors", AxisAngle(1, 0.2f, 0.1f, 1.4f), {1, 2, 3}},
         {"distinct factors, half turn", AxisAngle(0.3f, 1, 0.2f, 3.0f), {4, 2, 3}},

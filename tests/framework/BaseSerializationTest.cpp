@@ -19,12 +19,8 @@ TEST(BaseSerialization, SavesTheRecordByteForByte)
     CTestBase kObject(L"ab");
     CMemoryObjectStream kStream;
     ASSERT_EQ(kObject.Save(&kStream), KTS_OK);
-    const std::vector<uint8_t> kExpected = CBytes()
-                                               .I64(KT::g_kCBaseInfo.classId)
-                                               .U32(24)
-                                               .U64(kObject.GetUniqueId())
-                                               .WideString("ab")
-                                               .U64(0);
+    const std::vector<uint8_t> kExpected =
+        CBytes().I64(KT::g_kCBaseInfo.classId).U32(24).U64(kObject.GetUniqueId()).WideString("ab").U64(0);
     EXPECT_EQ(kStream.GetBytes(), kExpected);
     EXPECT_EQ(kStream.GetBytes().size(), kObject.GetSaveSize());
 
@@ -33,12 +29,8 @@ TEST(BaseSerialization, SavesTheRecordByteForByte)
     ASSERT_EQ(kEmpty.AddCustomData(spData.Get(), false), KTS_OK);
     CMemoryObjectStream kEmptyStream;
     ASSERT_EQ(kEmpty.Save(&kEmptyStream), KTS_OK);
-    const std::vector<uint8_t> kEmptyExpected = CBytes()
-                                                    .I64(KT::g_kCBaseInfo.classId)
-                                                    .U32(20)
-                                                    .U64(kEmpty.GetUniqueId())
-                                                    .U32(0)
-                                                    .U64(spData->GetUniqueId());
+    const std::vector<uint8_t> kEmptyExpected =
+        CBytes().I64(KT::g_kCBaseInfo.classId).U32(20).U64(kEmpty.GetUniqueId()).U32(0).U64(spData->GetUniqueId());
     EXPECT_EQ(kEmptyStream.GetBytes(), kEmptyExpected);
 }
 
@@ -85,17 +77,18 @@ struct LoadCase
 {
     const char* label;
     int32_t fileVersion;
-    int32_t tableVersion;   // the stream's CBase version for current-layout files, 0 for none
+    int32_t tableVersion; // the stream's CBase version for current-layout files, 0 for none
     std::vector<uint8_t> bytes;
     KT::Result expected;
     std::wstring name;
     uint64_t savedId;
     std::vector<uint64_t> ids;
-    int32_t recordedVersion;   // SetClassVersion of CBase, 0 for none
+    int32_t recordedVersion; // SetClassVersion of CBase, 0 for none
 };
 
 TEST(BaseSerialization, LoadsEveryStoredVersion)
 {
+    // clang-format off
     const LoadCase kCases[] = {
         {"current layout, version 202", 302, 202, CBytes().U64(77).WideString("ab").U64(5), KTS_OK, L"ab", 77, {5}, 0},
         {"current layout, newer file", 900, 202, CBytes().U64(77).WideString("").U64(0), KTS_OK, L"", 77, {0}, 0},
@@ -114,6 +107,7 @@ TEST(BaseSerialization, LoadsEveryStoredVersion)
         {"8-bit name in the ANSI code page", 150, 0, CBytes().U32(79).NarrowString("\xc3\xa9"), KTS_OK, L"\u00e9", 79,
          {}, 150},
     };
+    // clang-format on
     for (const LoadCase& kCase : kCases) {
         SCOPED_TRACE(kCase.label);
         CMemoryObjectStream kStream(kCase.fileVersion, kCase.bytes);
@@ -150,11 +144,13 @@ TEST(BaseSerialization, RefusedIdsFailTheLoad)
         int32_t fileVersion;
         std::vector<uint8_t> bytes;
     };
+    // clang-format off
     const Case kCases[] = {
         {"current layout", 302, CBytes().U64(77).WideString("ab").U64(0)},
         {"legacy layout", 250, CBytes().I32(2).I32(2).U64(77).WideString("ab")},
         {"8-bit legacy layout", 150, CBytes().U32(77).NarrowString("ab")},
     };
+    // clang-format on
     for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.label);
         CMemoryObjectStream kStream(kCase.fileVersion, kCase.bytes);
@@ -174,11 +170,13 @@ TEST(BaseSerialization, EveryTruncationFailsCleanly)
         int32_t fileVersion;
         std::vector<uint8_t> bytes;
     };
+    // clang-format off
     const Case kCases[] = {
         {"current layout", 302, CBytes().U64(77).WideString("abc").U64(9)},
         {"legacy layout", 250, CBytes().I32(2).I32(2).U64(77).WideString("abc")},
         {"8-bit legacy layout", 150, CBytes().U32(77).NarrowString("abc")},
     };
+    // clang-format on
     for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.label);
         ExpectEveryTruncationFails(kCase.fileVersion, kCase.bytes, [] { return CRefPtr<KT::CBase>(new CTestBase()); });
@@ -193,10 +191,12 @@ TEST(BaseSerialization, CorruptLengthsFailAtTheShortRead)
         int32_t fileVersion;
         std::vector<uint8_t> bytes;
     };
+    // clang-format off
     const Case kCases[] = {
         {"UTF-16 name", 302, CBytes().U64(77).U32(0xFFFFFFFFu).WideString("ab").U64(0)},
         {"8-bit name", 150, CBytes().U32(77).U32(0xFFFFFFFFu).NarrowString("ab")},
     };
+    // clang-format on
     for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.label);
         CMemoryObjectStream kStream(kCase.fileVersion, kCase.bytes);
@@ -232,12 +232,14 @@ struct ResolveCase
 
 TEST(BaseSerialization, ResolvesTheCustomDataReference)
 {
+    // clang-format off
     const ResolveCase kCases[] = {
         {"no custom data", 0, false, true, false, false},
         {"known custom data", 40, true, true, true, false},
         {"unknown id becomes a pending reference", 41, false, true, false, true},
         {"an object of another class is not taken", 42, true, false, false, false},
     };
+    // clang-format on
     for (const ResolveCase& kCase : kCases) {
         SCOPED_TRACE(kCase.label);
         CMemoryObjectStream kStream(302, CBytes().U64(77).WideString("a").U64(kCase.customDataId));

@@ -41,13 +41,23 @@ D3DXMATRIX MakeMatrix(std::initializer_list<float> kValues)
 
 TEST(BoundTest, FromPoints)
 {
-    struct Row { const char* name; std::vector<V3> points; V3 min, max, center; float radius; };
+    struct Row
+    {
+        const char* name;
+        std::vector<V3> points;
+        V3 min, max, center;
+        float radius;
+    };
     const Row rows[] = {
         {"no points gives the zero bound", {}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0},
         {"one point", {{1, -2, 3}}, {1, -2, 3}, {1, -2, 3}, {1, -2, 3}, 0},
         {"two points", {{1, 2, 3}, {-1, 4, 0}}, {-1, 2, 0}, {1, 4, 3}, {0, 3, 1.5f}, std::sqrt(4.25f)},
-        {"equal components change nothing", {{1, 2, 3}, {1, 2, 3}, {-1, 4, 0}, {-1, 2, 3}}, {-1, 2, 0}, {1, 4, 3},
-         {0, 3, 1.5f}, std::sqrt(4.25f)},
+        {"equal components change nothing",
+         {{1, 2, 3}, {1, 2, 3}, {-1, 4, 0}, {-1, 2, 3}},
+         {-1, 2, 0},
+         {1, 4, 3},
+         {0, 3, 1.5f},
+         std::sqrt(4.25f)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -73,16 +83,28 @@ TEST(BoundTest, Transform)
     KT::CBound kBox;
     const V3 kCorners[] = {{0, 0, 0}, {2, 1, 1}};
     kBox.FromPoints(2, kCorners);
-    struct Row { const char* name; D3DXMATRIX matrix; V3 min, max; };
+    struct Row
+    {
+        const char* name;
+        D3DXMATRIX matrix;
+        V3 min, max;
+    };
     const Row rows[] = {
         {"identity", MakeMatrix({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}), {0, 0, 0}, {2, 1, 1}},
         {"quarter turn about z", MakeMatrix({0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}), {-1, 0, 0}, {0, 2, 1}},
-        {"translation in the fourth row", MakeMatrix({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1}), {5, 6, 7},
+        {"translation in the fourth row",
+         MakeMatrix({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1}),
+         {5, 6, 7},
          {7, 7, 8}},
         // w = 2 everywhere: every corner is halved by the divide.
-        {"fourth component 2", MakeMatrix({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2}), {0, 0, 0}, {1, 0.5f, 0.5f}},
+        {"fourth component 2",
+         MakeMatrix({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2}),
+         {0, 0, 0},
+         {1, 0.5f, 0.5f}},
         // w = 1 + x: the corner with x = 2 is divided by 3.
-        {"perspective divide by 1 + x", MakeMatrix({1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}), {0, 0, 0},
+        {"perspective divide by 1 + x",
+         MakeMatrix({1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}),
+         {0, 0, 0},
          {2.0f / 3.0f, 1, 1}},
         {"mirror in x", MakeMatrix({-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}), {-2, 0, 0}, {0, 1, 1}},
     };

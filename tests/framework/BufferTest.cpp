@@ -34,12 +34,12 @@ TEST(BufferTest, SetResizesAndFills)
     struct Row
     {
         const char* name;
-        uint64_t nStartCount;      // filled with kFirst[0..n) before the step (0: empty)
+        uint64_t nStartCount; // filled with kFirst[0..n) before the step (0: empty)
         uint64_t nCount;
         const unsigned int* pSource;
         KT::Result expected;
         std::vector<unsigned int> contents;
-        bool bSameArray;           // the array of the filled buffer is reused
+        bool bSameArray; // the array of the filled buffer is reused
     };
     const Row rows[] = {
         {"count 0 on a filled buffer keeps it", 3, 0, kSecond, KTS_FALSE, {1, 2, 3}, true},

@@ -59,14 +59,14 @@ CBytes& GoldenFields(CBytes& b, bool bSmooth)
     b.U32(2);
     Vec(b, {1, 2, 3});
     Vec(b, {-4, 5, 0.5f});
-    b.U32(1).U32(7).U32(8);      // material ids
-    b.U32(1).U32(1);             // normal count and flag
+    b.U32(1).U32(7).U32(8); // material ids
+    b.U32(1).U32(1);        // normal count and flag
     Vec(b, {0, 0, 1});
-    b.U32(0).U32(0);             // no colours
-    b.U32(2);                    // vertex maps
-    b.U32(1).U32(0).U32(1);      // VertexXYZMap
-    b.U32(1).U32(0).U32(0);      // VertexNormalMap
-    b.U32(0);                    // VertexColorMap
+    b.U32(0).U32(0);        // no colours
+    b.U32(2);               // vertex maps
+    b.U32(1).U32(0).U32(1); // VertexXYZMap
+    b.U32(1).U32(0).U32(0); // VertexNormalMap
+    b.U32(0);               // VertexColorMap
     if (bSmooth)
         b.U32(0).U32(1).U32(1).U32(0); // VertexSmoothNormalMap absent, VertexSmoothNormalFlag
     return b;
@@ -83,9 +83,9 @@ std::vector<uint8_t> CurrentGoldenRecord(bool bSmooth)
 std::vector<uint8_t> LegacyGoldenRecord()
 {
     CBytes b;
-    b.I32(2).I32(2).U64(0).WideString("golden");  // CBase 2.02
-    b.I32(2).I32(2).U64(0).U64(0).U64(0);         // CNerith 2.02
-    b.I32(1).I32(1);                              // CGeometryData 1.01
+    b.I32(2).I32(2).U64(0).WideString("golden"); // CBase 2.02
+    b.I32(2).I32(2).U64(0).U64(0).U64(0);        // CNerith 2.02
+    b.I32(1).I32(1);                             // CGeometryData 1.01
     GoldenFields(b, false);
     return Record(KT::g_kCGeometryDataInfo.classId, b);
 }
@@ -179,7 +179,8 @@ TEST(GeometryDataSerialization, RefusesCountsLargerThanARecord)
         {"vertex map of 4 GiB", CBytes().U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0x40000000u).U32(1),
          KTE_INVALIDDATA},
         {"large count without its data", CBytes().U32(0x10000000u).U32(0), CMemoryObjectStream::kShortRead},
-        {"flag 0 with a large count reads on", CBytes().U32(0).U32(0).U32(0xFFFFFFFFu).U32(0), CMemoryObjectStream::kShortRead},
+        {"flag 0 with a large count reads on", CBytes().U32(0).U32(0).U32(0xFFFFFFFFu).U32(0),
+         CMemoryObjectStream::kShortRead},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

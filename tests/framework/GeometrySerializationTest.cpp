@@ -48,7 +48,9 @@ struct GoldenScene
     // Saved ids in order of saving, as the golden file numbers them.
     std::vector<std::pair<uint64_t, uint64_t>> Ids() const
     {
-        return {{spNode->GetUniqueId(), 1}, {spFine->GetUniqueId(), 2}, {spCoarse->GetUniqueId(), 3},
+        return {{spNode->GetUniqueId(), 1},
+                {spFine->GetUniqueId(), 2},
+                {spCoarse->GetUniqueId(), 3},
                 {spBox->GetUniqueId(), 4}};
     }
 };
@@ -307,8 +309,9 @@ TEST(GeometrySerialization, EveryTruncationFails)
             continue; // the tolerant sections have their own test
         SCOPED_TRACE(c.name);
         for (size_t nLength = 0; nLength < c.body.size(); ++nLength) {
-            LoadedNode kLoaded(c.fileVersion, c.classVersion,
-                               std::vector<uint8_t>(c.body.begin(), c.body.begin() + static_cast<std::ptrdiff_t>(nLength)));
+            LoadedNode kLoaded(
+                c.fileVersion, c.classVersion,
+                std::vector<uint8_t>(c.body.begin(), c.body.begin() + static_cast<std::ptrdiff_t>(nLength)));
             EXPECT_EQ(kLoaded.rLoad, CMemoryObjectStream::kShortRead) << "length " << nLength;
         }
     }
@@ -323,8 +326,9 @@ TEST(GeometrySerialization, TolerantSectionsStayAligned)
         const size_t nSectionStart = CurrentBody(c.classVersion, [](CBytes&) {}).size();
         for (size_t nLength = 0; nLength < c.body.size(); ++nLength) {
             SCOPED_TRACE(nLength);
-            LoadedNode kLoaded(302, c.classVersion,
-                               std::vector<uint8_t>(c.body.begin(), c.body.begin() + static_cast<std::ptrdiff_t>(nLength)));
+            LoadedNode kLoaded(
+                302, c.classVersion,
+                std::vector<uint8_t>(c.body.begin(), c.body.begin() + static_cast<std::ptrdiff_t>(nLength)));
             // 207: every read in the section counts as zero; 208: only the entry count.
             const bool bTolerated = nLength >= nSectionStart && (c.classVersion == 207 || nLength < nSectionStart + 4);
             if (!bTolerated) {
@@ -363,11 +367,13 @@ TEST(GeometrySerialization, RefusesCountsLargerThanARecord)
          KTE_INVALIDDATA},
         {"an index list without its data", 208, CBytes(fnHead(0)).U8(0).U8(0).U32(0).U32(1).U64(0).U32(0x3FFFFFFFu),
          CMemoryObjectStream::kShortRead},
-        {"inline positions of 4 GiB", 201, [] {
+        {"inline positions of 4 GiB", 201,
+         [] {
              CBytes b;
              CurrentSpatialPart(b, 9, "node");
              return b.U32(0x15555556u);
-         }(), KTE_INVALIDDATA},
+         }(),
+         KTE_INVALIDDATA},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -396,13 +402,27 @@ TEST(GeometrySerialization, DescribesItsMembers)
     CRecordingMemberVisitor kVisitor;
     kNode.DescribeMembers(&kVisitor);
     EXPECT_EQ(kNode.m_nUpdateWorldNormalCalls, 1);
-    const std::vector<std::wstring> kExpected = {
-        L"BeginGroup CGeometry Member", L"Enter", L"AddVector3Buffer WorldXYZ ro", L"AddVector3Buffer WorldNormal ro",
-        L"AddBool IsBone rw", L"AddBool UpdateDynamicWorldBoundFromVertex rw", L"AddBool NormalUpdated ro",
-        L"AddBool WorldXYZUpdated ro", L"AddBool Updaters Updated ro", L"AddBool ReCalculateNormal ro",
-        L"AddBool IsDynamic ro", L"AddBool Cloth Simulating ro", L"BeginGroup Dynamic Bounding Box", L"Enter",
-        L"BeginElement 0", L"Enter", L"AddObjectRef Transform By", L"Leave", L"Leave", L"Leave",
-        L"BeginGroup CSpatial Member"};
+    const std::vector<std::wstring> kExpected = {L"BeginGroup CGeometry Member",
+                                                 L"Enter",
+                                                 L"AddVector3Buffer WorldXYZ ro",
+                                                 L"AddVector3Buffer WorldNormal ro",
+                                                 L"AddBool IsBone rw",
+                                                 L"AddBool UpdateDynamicWorldBoundFromVertex rw",
+                                                 L"AddBool NormalUpdated ro",
+                                                 L"AddBool WorldXYZUpdated ro",
+                                                 L"AddBool Updaters Updated ro",
+                                                 L"AddBool ReCalculateNormal ro",
+                                                 L"AddBool IsDynamic ro",
+                                                 L"AddBool Cloth Simulating ro",
+                                                 L"BeginGroup Dynamic Bounding Box",
+                                                 L"Enter",
+                                                 L"BeginElement 0",
+                                                 L"Enter",
+                                                 L"AddObjectRef Transform By",
+                                                 L"Leave",
+                                                 L"Leave",
+                                                 L"Leave",
+                                                 L"BeginGroup CSpatial Member"};
     ASSERT_GE(kVisitor.GetLines().size(), kExpected.size());
     EXPECT_EQ(std::vector<std::wstring>(kVisitor.GetLines().begin(), kVisitor.GetLines().begin() + kExpected.size()),
               kExpected);

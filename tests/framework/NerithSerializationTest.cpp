@@ -66,7 +66,7 @@ struct VersionCase
 {
     const char* label;
     int32_t fileVersion;
-    int32_t baseVersion;     // stream table entries for current-layout files (0: compiled version)
+    int32_t baseVersion; // stream table entries for current-layout files (0: compiled version)
     int32_t nerithVersion;
     std::vector<uint8_t> bytes;
     KT::Result expected;
@@ -78,6 +78,7 @@ struct VersionCase
 
 TEST(NerithSerialization, LoadAndResolveAgreeForEveryStoredVersion)
 {
+    // clang-format off
     const VersionCase kCases[] = {
         {"current 202/202", 302, 0, 0,
          CBytes().U64(77).WideString("n").U64(kDataId).U64(kFirstId).U64(kSecondId), KTS_OK,
@@ -114,6 +115,7 @@ TEST(NerithSerialization, LoadAndResolveAgreeForEveryStoredVersion)
          CBytes().I32(2).I32(2).U64(77).WideString("n").I32(2).I32(3).U64(kFirstId), KTE_NEWERVERSION, {}, false,
          false, false},
     };
+    // clang-format on
     for (const VersionCase& kCase : kCases) {
         SCOPED_TRACE(kCase.label);
         CMemoryObjectStream kStream(kCase.fileVersion, kCase.bytes);
@@ -158,11 +160,13 @@ TEST(NerithSerialization, ResolveChecksClassesAndQueuesUnknownCustomData)
     };
     // First controller id 21 names an object that is not a controller; second id 22 and
     // custom-data id 23 are unknown.
+    // clang-format off
     const Case kCases[] = {
         {"current layout", 302, CBytes().U64(77).WideString("n").U64(23).U64(21).U64(22), true},
         {"legacy layout", 250,
          CBytes().I32(2).I32(2).U64(77).WideString("n").I32(2).I32(2).U64(21).U64(22).U64(23), true},
     };
+    // clang-format on
     for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.label);
         CMemoryObjectStream kStream(kCase.fileVersion, kCase.bytes);
@@ -232,11 +236,13 @@ TEST(NerithSerialization, LoadsTheGoldenFiles)
         const char* file;
         int32_t fileVersion;
     };
+    // clang-format off
     const Case kCases[] = {
         {"nerith_v150.bin", 150},
         {"nerith_v250.bin", 250},
         {"nerith_v302.bin", 302},
     };
+    // clang-format on
     for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.file);
         std::ifstream kFileStream(std::string(QVGOZ_TEST_DATA_DIR) + "/framework/" + kCase.file, std::ios::binary);

@@ -52,6 +52,7 @@ TEST(Nerith, ChangeFlagsFollowTheSwitchAndTheDepthMap)
         bool changedAfter;
         bool depthDirtyAfter;
     };
+    // clang-format off
     const Case kCases[] = {
         {"a change marks the depth map", false, false, false, true, true, true},
         {"the same value leaves it", false, true, false, true, true, false},
@@ -59,6 +60,7 @@ TEST(Nerith, ChangeFlagsFollowTheSwitchAndTheDepthMap)
         {"a change back marks it", false, true, false, false, false, true},
         {"switch set: nothing", true, false, false, true, false, false},
     };
+    // clang-format on
     for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.label);
         CTestNerith kObject;
@@ -100,11 +102,11 @@ enum class Edit
 struct ChainCase
 {
     const char* label;
-    Labels chain;            // the first chain before the edit
+    Labels chain; // the first chain before the edit
     Edit edit;
-    const char* existing;    // label of the existing controller; null for none, "X" for one outside
-    const char* added;       // label of the new controller; null for none
-    Labels behind;           // controllers linked behind the new one
+    const char* existing; // label of the existing controller; null for none, "X" for one outside
+    const char* added;    // label of the new controller; null for none
+    Labels behind;        // controllers linked behind the new one
     bool ownedElsewhere;
     bool withChild;
     bool setOwnerFails;
@@ -114,6 +116,7 @@ struct ChainCase
 
 TEST(Nerith, EditsTheControllerChain)
 {
+    // clang-format off
     const ChainCase kCases[] = {
         {"add to an empty chain", {}, Edit::Add, nullptr, "N", {}, false, false, false, KTS_OK, {"N"}},
         {"add keeps adding order", {"A", "B"}, Edit::Add, nullptr, "N", {}, false, false, false, KTS_OK, {"A", "B", "N"}},
@@ -153,6 +156,7 @@ TEST(Nerith, EditsTheControllerChain)
         {"insert before when the owner is refused", {"A"}, Edit::InsertBefore, "A", "N", {"M"}, false, false, true,
          KTE_ACCESSDENIED, {"A"}},
     };
+    // clang-format on
     for (const ChainCase& kCase : kCases) {
         SCOPED_TRACE(kCase.label);
         ControllerFixture kFixture;
@@ -179,9 +183,15 @@ TEST(Nerith, EditsTheControllerChain)
 
         KT::Result r = KTS_OK;
         switch (kCase.edit) {
-        case Edit::Add: r = kFixture.spObject->AddController(pNew); break;
-        case Edit::InsertAfter: r = kFixture.spObject->InsertControllerAfter(pExisting, pNew); break;
-        case Edit::InsertBefore: r = kFixture.spObject->InsertControllerBefore(pExisting, pNew); break;
+        case Edit::Add:
+            r = kFixture.spObject->AddController(pNew);
+            break;
+        case Edit::InsertAfter:
+            r = kFixture.spObject->InsertControllerAfter(pExisting, pNew);
+            break;
+        case Edit::InsertBefore:
+            r = kFixture.spObject->InsertControllerBefore(pExisting, pNew);
+            break;
         }
         EXPECT_EQ(r, kCase.expected);
         EXPECT_EQ(kFixture.FirstChain(), kCase.after);
@@ -219,6 +229,7 @@ TEST(Nerith, GuardedCallsRestoreBlockModify)
         const char* throwIn;
         KT::Result expected;
     };
+    // clang-format off
     const Case kCases[] = {
         {"RTS update", false, false, "", KTS_OK},
         {"RTS update, already blocked", false, true, "", KTS_OK},
@@ -228,6 +239,7 @@ TEST(Nerith, GuardedCallsRestoreBlockModify)
         {"data update throws, already blocked", true, true, "DoUpdateData", KTE_OUTOFMEMORY},
         {"data after-step throws", true, false, "AfterUpdateData", KTE_OUTOFMEMORY},
     };
+    // clang-format on
     for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.label);
         ControllerFixture kFixture;
@@ -253,13 +265,14 @@ struct UpdateCase
 {
     const char* label;
     bool dataUpdate;
-    std::string failing;   // "label.Step" answering KTE_FAIL, or empty
+    std::string failing; // "label.Step" answering KTE_FAIL, or empty
     KT::Result expected;
     CallLog calls;
 };
 
 TEST(Nerith, UpdatesRunTheChainsInOrder)
 {
+    // clang-format off
     const UpdateCase kCases[] = {
         {"RTS update runs the first chain only", false, "", KTS_OK,
          {"A.DoUpdateRTS(7)", "A.AfterUpdateRTS", "B.DoUpdateRTS(7)", "B.AfterUpdateRTS"}},
@@ -275,6 +288,7 @@ TEST(Nerith, UpdatesRunTheChainsInOrder)
         {"second chain failure", true, "C.DoUpdateData", KTE_FAIL,
          {"A.DoUpdateData(7)", "A.AfterUpdateData", "B.DoUpdateData(7)", "B.AfterUpdateData", "C.DoUpdateData(7)"}},
     };
+    // clang-format on
     for (const UpdateCase& kCase : kCases) {
         SCOPED_TRACE(kCase.label);
         ControllerFixture kFixture;
@@ -312,6 +326,7 @@ TEST(Nerith, EvaluatesTheFirstChain)
         bool expected;
         CallLog calls;
     };
+    // clang-format off
     const Case kCases[] = {
         {"no controllers, clean depth map", false, false, false, false, false, false, false, {}},
         {"no controllers, dirty depth map", false, false, false, false, false, true, true, {}},
@@ -323,6 +338,7 @@ TEST(Nerith, EvaluatesTheFirstChain)
         {"the controller's own controllers changed", true, false, false, false, true, false, true,
          {"A.EvaluateControllers(3)", "A.IsEvaluateWanted"}},
     };
+    // clang-format on
     for (const Case& kCase : kCases) {
         for (bool bBlocked : {false, true}) {
             SCOPED_TRACE(std::string(kCase.label) + (bBlocked ? ", blocked" : ""));
@@ -361,6 +377,7 @@ TEST(Nerith, DataUpdateDepthIsOneBelowTheControllers)
         int32_t depthOut;
         int32_t storedAfter;
     };
+    // clang-format off
     const Case kCases[] = {
         {"no controllers, dirty", false, 0, KTS_OK, true, 5, 0, KTS_OK, 1, 0},
         {"no controllers, clean: stored depth", false, 0, KTS_OK, false, 5, 0, KTS_OK, 6, 5},
@@ -369,6 +386,7 @@ TEST(Nerith, DataUpdateDepthIsOneBelowTheControllers)
         {"clean: controllers not asked", true, 4, KTS_OK, false, 0, 0, KTS_OK, 1, 0},
         {"controller failure", true, 4, KTE_FAIL, true, 0, 2, KTE_FAIL, 2, 0},
     };
+    // clang-format on
     for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.label);
         ControllerFixture kFixture;
@@ -404,6 +422,7 @@ TEST(Nerith, CollectsDataUpdatesWhenNeeded)
         CallLog calls;
         bool dataChangedAfter;
     };
+    // clang-format off
     const Case kCases[] = {
         {"up to date for this time", false, false, true, 5, false, false, {true}, false, {}, true},
         {"forced: no shortcut, controller wants", true, false, true, 5, false, false, {true}, true,
@@ -419,6 +438,7 @@ TEST(Nerith, CollectsDataUpdatesWhenNeeded)
         {"no controller wants: flagged as changed", false, false, false, 5, false, false, {false, false}, false,
          {"A.IsDataUpdateWanted", "B.IsDataUpdateWanted"}, true},
     };
+    // clang-format on
     for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.label);
         ControllerFixture kFixture;
@@ -457,11 +477,13 @@ TEST(Nerith, CollectDataObjectUpdatePassesTheFlagsDown)
         bool changedAfter;
         bool collected;
     };
+    // clang-format off
     const Case kCases[] = {
         {"both changed: the data object is up to date", true, true, true, false},
         {"owner not changed: the data object is collected", false, true, false, true},
         {"data object not changed", true, false, false, true},
     };
+    // clang-format on
     for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.label);
         CTestNerith kData;
@@ -555,7 +577,7 @@ TEST(Nerith, CloneWithMapReturnsTheFailureOfAddController)
 {
     ControllerFixture kFixture;
     kFixture.AddChain({"A"});
-    kFixture.Control("A")->m_rSetOwner = KTE_ACCESSDENIED;   // copied into the clone
+    kFixture.Control("A")->m_rSetOwner = KTE_ACCESSDENIED; // copied into the clone
     KT::CloneMap kMap;
     CRefPtr<KT::CBase> spClone;
     EXPECT_EQ(kFixture.spObject->CloneWithMap(spClone, kMap, nullptr), KTE_ACCESSDENIED);
@@ -641,8 +663,14 @@ TEST(Nerith, DescribesItsGroupBeforeTheBaseGroups)
     kObject.DescribeMembers(&kVisitor);
     const std::vector<std::wstring>& kLines = kVisitor.GetLines();
     const std::vector<std::wstring> kExpected = {
-        L"BeginGroup CNerith Member", L"Enter", L"AddBool RtsDepthDirty ro", L"AddBool DataDepthDirty ro",
-        L"AddInt DataUpdateDepth ro", L"AddTime DataUpdateTime ro", L"Leave", L"BeginGroup CBase Member",
+        L"BeginGroup CNerith Member",
+        L"Enter",
+        L"AddBool RtsDepthDirty ro",
+        L"AddBool DataDepthDirty ro",
+        L"AddInt DataUpdateDepth ro",
+        L"AddTime DataUpdateTime ro",
+        L"Leave",
+        L"BeginGroup CBase Member",
     };
     ASSERT_GE(kLines.size(), kExpected.size());
     EXPECT_EQ(std::vector<std::wstring>(kLines.begin(), kLines.begin() + kExpected.size()), kExpected);

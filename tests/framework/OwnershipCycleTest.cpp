@@ -65,14 +65,14 @@ TEST(OwnershipCycle, ResolveRefusesSelfAndCircularControllersAndCustomData)
         std::vector<uint8_t> kBytes;
     } kCases[] = {
         {"controller names itself", Record(KT::g_kCControlInfo, Control(5, 5))},
-        {"two controllers hold each other",
-         CBytes().Append(Record(KT::g_kCControlInfo, Control(5, 6))).Append(Record(KT::g_kCControlInfo, Control(6, 5)))},
+        {"two controllers hold each other", CBytes()
+                                                .Append(Record(KT::g_kCControlInfo, Control(5, 6)))
+                                                .Append(Record(KT::g_kCControlInfo, Control(6, 5)))},
         {"custom data names itself", Record(KT::GetCCustomDataInfo(), CustomData(7, 7))},
-        {"three custom data in a ring",
-         CBytes()
-             .Append(Record(KT::GetCCustomDataInfo(), CustomData(7, 8)))
-             .Append(Record(KT::GetCCustomDataInfo(), CustomData(8, 9)))
-             .Append(Record(KT::GetCCustomDataInfo(), CustomData(9, 7)))},
+        {"three custom data in a ring", CBytes()
+                                            .Append(Record(KT::GetCCustomDataInfo(), CustomData(7, 8)))
+                                            .Append(Record(KT::GetCCustomDataInfo(), CustomData(8, 9)))
+                                            .Append(Record(KT::GetCCustomDataInfo(), CustomData(9, 7)))},
     };
     for (const auto& kCase : kCases) {
         SCOPED_TRACE(kCase.pszCase);
@@ -83,9 +83,9 @@ TEST(OwnershipCycle, ResolveRefusesSelfAndCircularControllersAndCustomData)
     }
 
     // A chain that does not close is taken.
-    CMemoryObjectStream kStream(302, CBytes()
-                                         .Append(Record(KT::g_kCControlInfo, Control(5, 6)))
-                                         .Append(Record(KT::g_kCControlInfo, Control(6, 0))));
+    CMemoryObjectStream kStream(
+        302,
+        CBytes().Append(Record(KT::g_kCControlInfo, Control(5, 6))).Append(Record(KT::g_kCControlInfo, Control(6, 0))));
     LoadedFile kFile = LoadFile(kStream, CreateObject);
     ASSERT_EQ(kFile.result, KTS_OK);
     EXPECT_EQ(static_cast<KT::CNerith*>(kFile.objects[0].Get())->GetFirstController(), kFile.objects[1].Get());

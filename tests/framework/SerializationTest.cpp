@@ -28,7 +28,7 @@ TEST(Serialization, ReadClassVersionRecordsWhatTheFileSays)
         int32_t fileVersion;
         std::vector<uint8_t> bytes;
         KT::Result expected;
-        int32_t recorded;   // 0: nothing recorded
+        int32_t recorded; // 0: nothing recorded
     };
     const Case kCases[] = {
         {"below 200 the file version counts", 150, {}, KTS_OK, 150},
@@ -227,7 +227,8 @@ TEST(Serialization, ResolveObjectReferenceChecksTheClass)
         EXPECT_EQ(spReference.Get(), kStep.expected);
     }
     EXPECT_TRUE(kStream.GetPendingReferences().empty());
-    EXPECT_EQ(KT::ResolveObjectReference(&kStream, &kContext, nullptr, spReference, KT::g_kCControlInfo), KTE_INVALIDDATA)
+    EXPECT_EQ(KT::ResolveObjectReference(&kStream, &kContext, nullptr, spReference, KT::g_kCControlInfo),
+              KTE_INVALIDDATA)
         << "no id left";
 }
 

@@ -30,8 +30,8 @@ CBytes& Floats(CBytes& kBytes, std::initializer_list<float> kValues)
 CBytes& Transform(CBytes& kBytes, const KT::CTransform& t)
 {
     return Floats(kBytes, {t.Sign, t.Scale[0], t.Scale[1], t.Scale[2], t.ScaleRotation.x, t.ScaleRotation.y,
-                           t.ScaleRotation.z, t.ScaleRotation.w, t.Rotation.x, t.Rotation.y, t.Rotation.z,
-                           t.Rotation.w, t.Translation[0], t.Translation[1], t.Translation[2]});
+                           t.ScaleRotation.z, t.ScaleRotation.w, t.Rotation.x, t.Rotation.y, t.Rotation.z, t.Rotation.w,
+                           t.Translation[0], t.Translation[1], t.Translation[2]});
 }
 
 CRefPtr<KT::CBase> CreateObject(int64_t nClassId)
@@ -76,7 +76,7 @@ std::vector<uint8_t> CurrentBody(const StoredNode& n, int32_t nVersion)
 {
     CBytes b;
     b.U64(n.nId).WideString(n.strName).U64(0); // CBase
-    b.U64(0).U64(0);                            // CNerith
+    b.U64(0).U64(0);                           // CNerith
     Transform(b, StoredBasis());
     b.U32(n.nInherited).U64(n.nAttachment1).U64(n.nAttachment2);
     b.U8(n.bActive).U8(n.bHide).U8(n.bFreeze).I32(n.nRenderState).U64(n.nAttachment0);
@@ -110,8 +110,8 @@ void LegacyTransform(CBytes& b, int32_t nVersion)
 std::vector<uint8_t> LegacyBody(const StoredNode& n, int32_t nVersion)
 {
     CBytes b;
-    b.I32(2).I32(2).U64(n.nId).WideString(n.strName);  // CBase 2.02
-    b.I32(2).I32(2).U64(0).U64(0).U64(0);              // CNerith 2.02
+    b.I32(2).I32(2).U64(n.nId).WideString(n.strName); // CBase 2.02
+    b.I32(2).I32(2).U64(0).U64(0).U64(0);             // CNerith 2.02
     b.I32(nVersion / 100).I32(nVersion % 100);
     LegacyTransform(b, nVersion);
     if (nVersion >= 200)
@@ -297,9 +297,9 @@ TEST(SpatialSerialization, LoadsEveryLegacyVersion)
         uint32_t nExpectedInherited;
     };
     const Row rows[] = {
-        {150, 0x200, 0},       {200, 0x200, 0},       {200, 0x201, 0x201},   {201, 0x200, 0x200},
-        {202, 0x11, 0x11},     {203, 0x11, 0x11},     {204, 0x11, 0x11},     {205, 0x11, 0x11},
-        {206, 0x200, 0x200},   {207, 0x11, 0x11},     {210, 0x11, 0x11},     {212, 0x11, 0x11},
+        {150, 0x200, 0},     {200, 0x200, 0},   {200, 0x201, 0x201}, {201, 0x200, 0x200},
+        {202, 0x11, 0x11},   {203, 0x11, 0x11}, {204, 0x11, 0x11},   {205, 0x11, 0x11},
+        {206, 0x200, 0x200}, {207, 0x11, 0x11}, {210, 0x11, 0x11},   {212, 0x11, 0x11},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.nVersion);
@@ -372,8 +372,8 @@ TEST(SpatialSerialization, LegacyIdsStayAlignedAcrossNodes)
 TEST(SpatialSerialization, FileVersionBelow200)
 {
     CBytes b;
-    b.U32(21).NarrowString("old");     // CBase: 32-bit id, 8-bit name
-    b.U32(0).U32(0).U32(0);            // CNerith: three 32-bit ids
+    b.U32(21).NarrowString("old"); // CBase: 32-bit id, 8-bit name
+    b.U32(0).U32(0).U32(0);        // CNerith: three 32-bit ids
     LegacyTransform(b, 150);
     b.U8(1).U32(3).U32(1).U32(2).U32(3); // Active, then a skipped list
     CMemoryObjectStream kStream(150, b);
@@ -452,8 +452,7 @@ TEST(SpatialSerialization, EveryTruncationFailsCleanly)
 TEST(SpatialSerialization, CorruptLengthsFailAtTheShortRead)
 {
     StoredNode kNode;
-    const std::vector<uint8_t> kHugePath =
-        CBytes().Append(CurrentBody(kNode, 211)).U32(0xFFFFFFF0u).U8('a').U8('b');
+    const std::vector<uint8_t> kHugePath = CBytes().Append(CurrentBody(kNode, 211)).U32(0xFFFFFFF0u).U8('a').U8('b');
     CMemoryObjectStream kStream(302, kHugePath);
     kStream.SetStoredClassVersion(KT::g_kCSpatialInfo, 212);
     CTestSpatial kLoaded;

@@ -91,7 +91,12 @@ TEST(Spatial, NeedsRtsAndDataUpdate)
         {"not playing", [](CTestSpatial& n) { n.PlayingUpdate = false; }, t + 1, false},
         {"timed updates skipped", [](CTestSpatial& n) { n.SkipTimedUpdate = true; }, t + 1, false},
         {"forced at its own time", [](CTestSpatial& n) { n.SetForceUpdate(true); }, t, true},
-        {"forced while hidden", [](CTestSpatial& n) { n.SetForceUpdate(true); n.IsHide = true; }, t, true},
+        {"forced while hidden",
+         [](CTestSpatial& n) {
+             n.SetForceUpdate(true);
+             n.IsHide = true;
+         },
+         t, true},
         {"modified clears both flags", [](CTestSpatial& n) { n.SetModified(true); }, t, true},
     };
     for (const Row& row : rows) {

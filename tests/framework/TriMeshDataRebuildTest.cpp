@@ -65,9 +65,17 @@ TEST(TriMeshDataRebuild, NumbersTheUniqueVerticesInKeyOrder)
         std::vector<uint32_t> normalMap;
     };
     const Case kCases[] = {
-        {"two triangles sharing an edge", {2, 0, 1, 1, 3, 2}, {2, 0, 1, 1, 3, 2}, {2, 0, 1, 1, 3, 2}, {0, 1, 2, 3},
+        {"two triangles sharing an edge",
+         {2, 0, 1, 1, 3, 2},
+         {2, 0, 1, 1, 3, 2},
+         {2, 0, 1, 1, 3, 2},
+         {0, 1, 2, 3},
          {0, 1, 2, 3}},
-        {"one position with two normals", {0, 1, 2, 0, 2, 3}, {0, 1, 2, 4, 2, 3}, {0, 2, 3, 1, 3, 4}, {0, 0, 1, 2, 3},
+        {"one position with two normals",
+         {0, 1, 2, 0, 2, 3},
+         {0, 1, 2, 4, 2, 3},
+         {0, 2, 3, 1, 3, 4},
+         {0, 0, 1, 2, 3},
          {0, 4, 1, 2, 3}},
         {"positions only", {3, 1, 2, 2, 1, 3}, {}, {2, 0, 1, 1, 0, 2}, {1, 2, 3}, {}},
     };
@@ -155,8 +163,8 @@ TEST(TriMeshDataRebuild, TangentsAndProgressReports)
     QStringList kCalls;
     for (const standin::CHostCall& kCall : kLog.GetCalls())
         kCalls << kCall.strOperation.section("::", 2) + "(" + kCall.kArguments.join(",") + ")";
-    EXPECT_EQ(kCalls, (QStringList{"SetValue(1)", "SetValue(0.5)", "Step(true)", "SetValue(0.5)", "Step(true)",
-                                   "Step(true)"}));
+    EXPECT_EQ(kCalls,
+              (QStringList{"SetValue(1)", "SetValue(0.5)", "Step(true)", "SetValue(0.5)", "Step(true)", "Step(true)"}));
 
     // The loop stops once every vertex has its triangle: no block of 100 is reported.
     kLog.Clear();
@@ -185,9 +193,9 @@ TEST(TriMeshDataRebuild, RebuildReportsItsFivePortions)
     QStringList kCalls;
     for (const standin::CHostCall& kCall : kLog.GetCalls())
         kCalls << kCall.strOperation.section("::", 2) + "(" + kCall.kArguments.join(",") + ")";
-    EXPECT_EQ(kCalls, (QStringList{"SetValue(0.1)", "Step(true)", "SetValue(0.3)", "Step(true)", "SetValue(0.2)",
-                                   "Step(true)", "SetValue(0.2)", "Step(true)", "SetValue(0.2)", "SetValue(1)",
-                                   "Step(true)", "Step(true)"}));
+    EXPECT_EQ(kCalls,
+              (QStringList{"SetValue(0.1)", "Step(true)", "SetValue(0.3)", "Step(true)", "SetValue(0.2)", "Step(true)",
+                           "SetValue(0.2)", "Step(true)", "SetValue(0.2)", "SetValue(1)", "Step(true)", "Step(true)"}));
 }
 
 TEST(TriMeshDataAppend, AppendsTrianglesAndChannels)

@@ -70,15 +70,15 @@ std::vector<uint8_t> GoldenTriangleFields(uint64_t nFirst, uint64_t nSecond)
 {
     CBytes b;
     b.U32(2);
-    b.U32(1).U32(0).U32(1).U32(2).U32(0).U32(2).U32(3);  // XYZTriIndex
-    b.U32(1).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);  // NormalTriIndex
-    b.U32(0);                                            // ColorTriIndex
-    b.U32(1).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0);  // VertexTriIndex
-    b.U32(1).U32(5).U32(6);                              // TriangleMtlID
-    b.U32(0);                                            // Smooth
+    b.U32(1).U32(0).U32(1).U32(2).U32(0).U32(2).U32(3); // XYZTriIndex
+    b.U32(1).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0); // NormalTriIndex
+    b.U32(0);                                           // ColorTriIndex
+    b.U32(1).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0); // VertexTriIndex
+    b.U32(1).U32(5).U32(6);                             // TriangleMtlID
+    b.U32(0);                                           // Smooth
     b.U32(2).U64(nFirst).U64(nSecond);
-    b.U32(1).U32(1).U32(2).U32(3);                       // TangentIndex
-    return b.U32(1).U32(9).U32(0).U32(2);                // AttributeRanges
+    b.U32(1).U32(1).U32(2).U32(3);        // TangentIndex
+    return b.U32(1).U32(9).U32(0).U32(2); // AttributeRanges
 }
 
 TEST(TriMeshDataSerialization, SavesAndLoadsTheGoldenFile)
@@ -94,11 +94,10 @@ TEST(TriMeshDataSerialization, SavesAndLoadsTheGoldenFile)
     EXPECT_EQ(std::vector<uint8_t>(kBytes.begin() + static_cast<std::ptrdiff_t>(nGeometry),
                                    kBytes.begin() + static_cast<std::ptrdiff_t>(nRecord)),
               GoldenTriangleFields(kScene.spFirst->GetUniqueId(), kScene.spSecond->GetUniqueId()));
-    ExpectGoldenFile("trimeshdata_v302.bin",
-                     ReplaceIds(kOut, {{kScene.spData->GetUniqueId(), 1},
-                                       {kScene.spFirst->GetUniqueId(), 2},
-                                       {kScene.spTopology->GetUniqueId(), 3},
-                                       {kScene.spSecond->GetUniqueId(), 4}}));
+    ExpectGoldenFile("trimeshdata_v302.bin", ReplaceIds(kOut, {{kScene.spData->GetUniqueId(), 1},
+                                                               {kScene.spFirst->GetUniqueId(), 2},
+                                                               {kScene.spTopology->GetUniqueId(), 3},
+                                                               {kScene.spSecond->GetUniqueId(), 4}}));
 
     CMemoryObjectStream kIn(302, ReadGoldenFile("trimeshdata_v302.bin"));
     LoadedFile kFile = LoadFile(kIn, CreateObject);
@@ -129,11 +128,11 @@ std::vector<uint8_t> LegacyRecord()
 {
     CBytes b;
     LegacyNerithPart(b, 0, "legacy");
-    b.I32(1).I32(1);                                          // CGeometryData 1.01
+    b.I32(1).I32(1); // CGeometryData 1.01
     b.U32(3);
     Vec(Vec(Vec(b, {0, 0, 0}), {1, 0, 0}), {0, 1, 0});
     b.U32(0).U32(0).U32(0).U32(0).U32(0).U32(1).U32(1).U32(0).U32(0).U32(0); // one unique vertex
-    b.I32(1).I32(1);                                          // CTriMeshData 1.01
+    b.I32(1).I32(1);                                                         // CTriMeshData 1.01
     b.U32(1).U32(1).U32(0).U32(1).U32(2).U32(0).U32(0).U32(0).U32(0).U32(0);
     b.U32(1).U64(0x99);
     b.U32(1).U32(4).U32(5).U32(6);
@@ -174,7 +173,8 @@ TEST(TriMeshDataSerialization, FieldsWithoutEntriesLeaveTheBuffers)
 {
     // No triangles with the flags set, a tangent flag without unique vertices, no UV ids:
     // nothing is read into the buffers and the list stays as it was.
-    const std::vector<uint8_t> kBody = CurrentBody(CBytes().U32(0).U32(1).U32(1).U32(1).U32(1).U32(1).U32(1).U32(0).U32(1).U32(0));
+    const std::vector<uint8_t> kBody =
+        CurrentBody(CBytes().U32(0).U32(1).U32(1).U32(1).U32(1).U32(1).U32(1).U32(0).U32(1).U32(0));
     CMemoryObjectStream kStream(302, kBody);
     KT::CTriMeshData kData;
     Fill<unsigned int>(kData.XYZTriIndex, {7, 7, 7});
@@ -196,8 +196,8 @@ TEST(TriMeshDataSerialization, FieldsWithoutEntriesLeaveTheBuffers)
 TEST(TriMeshDataSerialization, LengthsFollowTheInvariantsWhateverTheBuffersHold)
 {
     GoldenScene kScene;
-    Fill<unsigned int>(kScene.spData->XYZTriIndex, {1, 2});             // short of 6
-    Fill<unsigned int>(kScene.spData->TriangleMtlID, {5, 6, 7, 8});     // beyond 2
+    Fill<unsigned int>(kScene.spData->XYZTriIndex, {1, 2});         // short of 6
+    Fill<unsigned int>(kScene.spData->TriangleMtlID, {5, 6, 7, 8}); // beyond 2
     kScene.spData->TangentIndex.Clear();
     Fill<KT::CTriMeshData::TangentIndexRecord>(kScene.spData->TangentIndex, {{1, 1, 1}, {2, 2, 2}});
     CMemoryObjectStream kStream;
@@ -239,8 +239,7 @@ TEST(TriMeshDataSerialization, RefusesCountsLargerThanARecord)
         {"corner indices without data", CurrentBody(CBytes().U32(0x15555555u).U32(1)), CMemoryObjectStream::kShortRead},
         {"UV ids of 4 GiB", CurrentBody(CBytes().U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0x20000000u)),
          KTE_INVALIDDATA},
-        {"UV ids without data",
-         CurrentBody(CBytes().U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0x1FFFFFFFu)),
+        {"UV ids without data", CurrentBody(CBytes().U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0x1FFFFFFFu)),
          CMemoryObjectStream::kShortRead},
         {"tangents of 4 GiB",
          CurrentBody(CBytes().U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(1), 0x15555556u),
@@ -285,12 +284,29 @@ TEST(TriMeshDataSerialization, DescribesTangentsAndRanges)
     Fill<KT::CTriMeshData::TangentIndexRecord>(kData.TangentIndex, {{1, 2, 3}});
     CRecordingMemberVisitor kVisitor;
     kData.DescribeMembers(&kVisitor);
-    const std::vector<std::wstring> kExpected = {
-        L"BeginGroup CTriMeshData Member", L"Enter", L"AddUInt TriangleQuantity ro", L"AddUIntBuffer TriangleMtlID ro",
-        L"AddUIntBuffer Smooth ro", L"AddUIntBuffer XYZTriIndex ro", L"AddUIntBuffer NormalTriIndex ro",
-        L"AddUIntBuffer ColorTriIndex ro", L"AddUIntBuffer VertexTriIndex ro", L"BeginArray TangentIndex 1", L"Enter",
-        L"BeginElement 0", L"Enter", L"AddUInt IndexA  rw", L"AddUInt IndexB  rw", L"AddUInt IndexC  rw", L"Leave",
-        L"Leave", L"BeginArray AttributeRanges 0", L"Enter", L"Leave", L"Leave", L"BeginGroup CGeometryData Members"};
+    const std::vector<std::wstring> kExpected = {L"BeginGroup CTriMeshData Member",
+                                                 L"Enter",
+                                                 L"AddUInt TriangleQuantity ro",
+                                                 L"AddUIntBuffer TriangleMtlID ro",
+                                                 L"AddUIntBuffer Smooth ro",
+                                                 L"AddUIntBuffer XYZTriIndex ro",
+                                                 L"AddUIntBuffer NormalTriIndex ro",
+                                                 L"AddUIntBuffer ColorTriIndex ro",
+                                                 L"AddUIntBuffer VertexTriIndex ro",
+                                                 L"BeginArray TangentIndex 1",
+                                                 L"Enter",
+                                                 L"BeginElement 0",
+                                                 L"Enter",
+                                                 L"AddUInt IndexA  rw",
+                                                 L"AddUInt IndexB  rw",
+                                                 L"AddUInt IndexC  rw",
+                                                 L"Leave",
+                                                 L"Leave",
+                                                 L"BeginArray AttributeRanges 0",
+                                                 L"Enter",
+                                                 L"Leave",
+                                                 L"Leave",
+                                                 L"BeginGroup CGeometryData Members"};
     ASSERT_GE(kVisitor.GetLines().size(), kExpected.size());
     EXPECT_EQ(std::vector<std::wstring>(kVisitor.GetLines().begin(), kVisitor.GetLines().begin() + kExpected.size()),
               kExpected);

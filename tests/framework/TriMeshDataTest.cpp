@@ -193,9 +193,10 @@ TEST(TriMeshData, WalksAskEveryUvwMap)
     EXPECT_TRUE(spSecond->Marked);
     kData.ClearMark();
     EXPECT_FALSE(spSecond->Marked);
-    EXPECT_EQ(kData.FindObject(L"second", [](const std::wstring& a, const std::wstring& b) { return a == b; },
-                               nullptr, false, false),
-              spSecond.Get());
+    EXPECT_EQ(
+        kData.FindObject(
+            L"second", [](const std::wstring& a, const std::wstring& b) { return a == b; }, nullptr, false, false),
+        spSecond.Get());
 
     CRecordingReferenceCallback kCallback;
     kData.ForEachReference(&kCallback);

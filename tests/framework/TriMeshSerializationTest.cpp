@@ -59,11 +59,11 @@ TEST(TriMeshSerialization, SavesAndLoadsTheGoldenFile)
     CMemoryObjectStream kOut;
     ASSERT_EQ(SaveObjects(kOut, {kScene.spMesh.Get()}), KTS_OK);
     ASSERT_EQ(kOut.GetAddedObjects().size(), 3u); // mesh, data, attribute
-    EXPECT_EQ(kOut.GetBytes().size(), kScene.spMesh->GetSaveSize() + kScene.spData->GetSaveSize() +
-                                          kScene.spAttribute->GetSaveSize());
+    EXPECT_EQ(kOut.GetBytes().size(),
+              kScene.spMesh->GetSaveSize() + kScene.spData->GetSaveSize() + kScene.spAttribute->GetSaveSize());
     ExpectGoldenFile("trimesh_v302.bin", ReplaceIds(kOut, {{kScene.spMesh->GetUniqueId(), 1},
-                                                          {kScene.spData->GetUniqueId(), 2},
-                                                          {kScene.spAttribute->GetUniqueId(), 3}}));
+                                                           {kScene.spData->GetUniqueId(), 2},
+                                                           {kScene.spAttribute->GetUniqueId(), 3}}));
 
     CMemoryObjectStream kIn(302, ReadGoldenFile("trimesh_v302.bin"));
     LoadedFile kFile = LoadFile(kIn, CreateObject);
@@ -95,7 +95,7 @@ std::vector<uint8_t> CurrentBody(int32_t nVersion, bool bSubdivision, bool bSmoo
 {
     CBytes b;
     CurrentSpatialPart(b, 7, "mesh");
-    b.U64(0).U32(0).U8(0).U8(0).U32(0).U32(0);          // CGeometry 208: nothing
+    b.U64(0).U32(0).U8(0).U8(0).U32(0).U32(0);           // CGeometry 208: nothing
     F32(F32(F32(F32(b, 0.5f), 0.25f), 0.125f), 0.0625f); // LOD parameters
     b.U32(1).U32(0);                                     // one empty attribute list
     if (nVersion >= 206)
@@ -129,9 +129,8 @@ TEST(TriMeshSerialization, LoadsEveryCurrentLayout)
         uint8_t expectedBoundary;
     };
     const Case kCases[] = {
-        {205, false, false, 0, true, 1, 1},   {207, false, false, 0, true, 1, 1},
-        {210, false, false, 0x102, true, 2, 1}, {212, false, false, 4, true, 4, 2},
-        {213, false, false, 4, false, 4, 2},  {214, true, true, 5, true, 5, 2},
+        {205, false, false, 0, true, 1, 1}, {207, false, false, 0, true, 1, 1},  {210, false, false, 0x102, true, 2, 1},
+        {212, false, false, 4, true, 4, 2}, {213, false, false, 4, false, 4, 2}, {214, true, true, 5, true, 5, 2},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.version);
@@ -172,7 +171,7 @@ CBytes LegacyHead(int32_t nVersion)
     for (int i = 0; i < 4; ++i)
         Vec(b, {0, 0, 1});
     b.U32(0).U32(0).U32(4).U32(1).U32(0).U32(1).U32(2).U32(3).U32(0).U32(0);
-    b.U64(0).U8(0);                                       // attachment, IsBone
+    b.U64(0).U8(0); // attachment, IsBone
     return b.I32(nVersion / 100).I32(nVersion % 100);
 }
 
@@ -317,12 +316,29 @@ TEST(TriMeshSerialization, DescribesItsSettings)
     CRefPtr<KT::CTriMesh> spMesh = new KT::CTriMesh();
     CRecordingMemberVisitor kVisitor;
     spMesh->DescribeMembers(&kVisitor);
-    const std::vector<std::wstring> kExpected = {
-        L"BeginGroup CTriMesh Member", L"Enter", L"BeginGroup LodParam0", L"Enter", L"AddFloat Threshold rw",
-        L"AddFloat PopBias rw", L"Leave", L"BeginGroup LodParam1", L"Enter", L"AddFloat Threshold rw",
-        L"AddFloat PopBias rw", L"Leave", L"AddBool ShowEdge ro", L"AddBool ShowNormal ro", L"AddBool CastGI rw",
-        L"BeginArray ActiveAttributeRanges 0", L"Enter", L"Leave", L"BeginGroup SubdivisionSettings", L"Enter",
-        L"AddBool SubdivisionEnable rw", L"AddUInt8 RealtimeLevel rw", L"AddUInt8 FinalRenderLevel rw"};
+    const std::vector<std::wstring> kExpected = {L"BeginGroup CTriMesh Member",
+                                                 L"Enter",
+                                                 L"BeginGroup LodParam0",
+                                                 L"Enter",
+                                                 L"AddFloat Threshold rw",
+                                                 L"AddFloat PopBias rw",
+                                                 L"Leave",
+                                                 L"BeginGroup LodParam1",
+                                                 L"Enter",
+                                                 L"AddFloat Threshold rw",
+                                                 L"AddFloat PopBias rw",
+                                                 L"Leave",
+                                                 L"AddBool ShowEdge ro",
+                                                 L"AddBool ShowNormal ro",
+                                                 L"AddBool CastGI rw",
+                                                 L"BeginArray ActiveAttributeRanges 0",
+                                                 L"Enter",
+                                                 L"Leave",
+                                                 L"BeginGroup SubdivisionSettings",
+                                                 L"Enter",
+                                                 L"AddBool SubdivisionEnable rw",
+                                                 L"AddUInt8 RealtimeLevel rw",
+                                                 L"AddUInt8 FinalRenderLevel rw"};
     ASSERT_GE(kVisitor.GetLines().size(), kExpected.size() + 6);
     EXPECT_EQ(std::vector<std::wstring>(kVisitor.GetLines().begin(), kVisitor.GetLines().begin() + kExpected.size()),
               kExpected);

@@ -148,9 +148,10 @@ TEST(TriMesh, WalksAskEveryAttributeObject)
     EXPECT_TRUE(spSecond->Marked);
     spMesh->ClearMark();
     EXPECT_FALSE(spSecond->Marked);
-    EXPECT_EQ(spMesh->FindObject(L"second", [](const std::wstring& a, const std::wstring& b) { return a == b; },
-                                 nullptr, false, false),
-              spSecond.Get());
+    EXPECT_EQ(
+        spMesh->FindObject(
+            L"second", [](const std::wstring& a, const std::wstring& b) { return a == b; }, nullptr, false, false),
+        spSecond.Get());
     CRecordingReferenceCallback kCallback;
     spMesh->ForEachReference(&kCallback);
     ASSERT_GE(kCallback.GetCalls().size(), 3u);

@@ -26,7 +26,12 @@ void ExpectVector(const V3& actual, const V3& expected)
 TEST(TriangleTestsTest, IsPointInsideEdge)
 {
     const V3 n{0, 0, 1};
-    struct Row { const char* name; V3 p; bool inside; };
+    struct Row
+    {
+        const char* name;
+        V3 p;
+        bool inside;
+    };
     const Row rows[] = {
         {"left of the edge", {0.5f, 0.5f, 0}, true},
         {"right of the edge", {0.5f, -0.5f, 0}, false},
@@ -41,7 +46,13 @@ TEST(TriangleTestsTest, IsPointInsideEdge)
 
 TEST(TriangleTestsTest, ComputeFaceNormal)
 {
-    struct Row { const char* name; V3 p0, p1, p2; bool normalize; V3 expected; };
+    struct Row
+    {
+        const char* name;
+        V3 p0, p1, p2;
+        bool normalize;
+        V3 expected;
+    };
     const Row rows[] = {
         {"unit triangle", kP0, kP1, kP2, false, {0, 0, 1}},
         {"twice the area when not normalised", kP0, {2, 0, 0}, {0, 3, 0}, false, {0, 0, 6}},
@@ -59,7 +70,14 @@ TEST(TriangleTestsTest, ComputeFaceNormal)
 
 TEST(TriangleTestsTest, IntersectRayTriangle)
 {
-    struct Row { const char* name; V3 origin, direction; bool twoSided; bool hit; V3 point; };
+    struct Row
+    {
+        const char* name;
+        V3 origin, direction;
+        bool twoSided;
+        bool hit;
+        V3 point;
+    };
     const Row rows[] = {
         {"front face", {0.25f, 0.25f, 1}, {0, 0, -1}, false, true, {0.25f, 0.25f, 0}},
         {"front face, long direction", {0.25f, 0.25f, 1}, {0, 0, -4}, false, true, {0.25f, 0.25f, 0}},
@@ -95,7 +113,16 @@ TEST(TriangleTestsTest, IntersectRayTriangleDegenerate)
 
 TEST(TriangleTestsTest, IntersectSegmentTriangle)
 {
-    struct Row { const char* name; V3 a, b, c; V3 origin, direction; float tMin, tMax; bool twoSided; bool hit; float t; };
+    struct Row
+    {
+        const char* name;
+        V3 a, b, c;
+        V3 origin, direction;
+        float tMin, tMax;
+        bool twoSided;
+        bool hit;
+        float t;
+    };
     const V3 kFarOrigin{0.25f, 0.25f, 1};
     const V3 kDown{0, 0, -1};
     const float kNoT = -99.0f; // the out parameter is not written

@@ -164,7 +164,8 @@ TEST(UvwMapData, RefusesCountsLargerThanARecord)
         {"polygons of 4 GiB", CBytes().U32(0).U32(0).U32(0x40000000u), KTE_INVALIDDATA},
         {"a polygon of 4 GiB", CBytes().U32(0).U32(0).U32(1).U32(0x40000000u), KTE_INVALIDDATA},
         {"many polygons without data", CBytes().U32(0).U32(0).U32(0x3FFFFFFFu), CMemoryObjectStream::kShortRead},
-        {"a long polygon without data", CBytes().U32(0).U32(0).U32(1).U32(0x3FFFFFFFu), CMemoryObjectStream::kShortRead},
+        {"a long polygon without data", CBytes().U32(0).U32(0).U32(1).U32(0x3FFFFFFFu),
+         CMemoryObjectStream::kShortRead},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -213,11 +214,23 @@ TEST(UvwMapData, DescribesEveryPolygon)
     ASSERT_EQ(KT::PushBackIndexListResult(kTopology.Polygons, List({2, 3})), KTS_OK);
     CRecordingMemberVisitor kVisitor;
     kTopology.DescribeMembers(&kVisitor);
-    const std::vector<std::wstring> kExpected = {
-        L"BeginGroup CUvwMapData Member", L"Enter", L"AddUIntBuffer VertexUVWMap ro", L"AddUIntBuffer UVWTriIndex ro",
-        L"BeginGroup Polygons", L"Enter", L"BeginElement 0", L"Enter", L"AddIndexList UVW Index ro", L"Leave",
-        L"BeginElement 1", L"Enter", L"AddIndexList UVW Index ro", L"Leave", L"Leave", L"Leave",
-        L"BeginGroup CNerith Member"};
+    const std::vector<std::wstring> kExpected = {L"BeginGroup CUvwMapData Member",
+                                                 L"Enter",
+                                                 L"AddUIntBuffer VertexUVWMap ro",
+                                                 L"AddUIntBuffer UVWTriIndex ro",
+                                                 L"BeginGroup Polygons",
+                                                 L"Enter",
+                                                 L"BeginElement 0",
+                                                 L"Enter",
+                                                 L"AddIndexList UVW Index ro",
+                                                 L"Leave",
+                                                 L"BeginElement 1",
+                                                 L"Enter",
+                                                 L"AddIndexList UVW Index ro",
+                                                 L"Leave",
+                                                 L"Leave",
+                                                 L"Leave",
+                                                 L"BeginGroup CNerith Member"};
     ASSERT_GE(kVisitor.GetLines().size(), kExpected.size());
     EXPECT_EQ(std::vector<std::wstring>(kVisitor.GetLines().begin(), kVisitor.GetLines().begin() + kExpected.size()),
               kExpected);

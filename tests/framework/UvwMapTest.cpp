@@ -162,15 +162,15 @@ TEST(UvwMap, RefusesCountsLargerThanARecord)
     const Case kCases[] = {
         {"coordinates of 4 GiB", 201, CBytes().U32(0x15555556u), KTE_INVALIDDATA},
         {"coordinates without data", 201, CBytes().U32(0x15555555u), CMemoryObjectStream::kShortRead},
-        {"old: a wrapped 3n of triangle indices", 200, CBytes().U32(0).U32(0).U32(0x55555556u).U32(1),
-         KTE_INVALIDDATA},
+        {"old: a wrapped 3n of triangle indices", 200, CBytes().U32(0).U32(0).U32(0x55555556u).U32(1), KTE_INVALIDDATA},
         {"old: absent triangle indices beyond a record", 200, CBytes().U32(0).U32(0).U32(0x55555556u).U32(0),
          KTE_INVALIDDATA},
         {"old: absent triangle indices size nothing", 200, CBytes().U32(0).U32(0).U32(0x15555555u).U32(0),
          CMemoryObjectStream::kShortRead},
         {"old: vertex map of 4 GiB", 200, CBytes().U32(0).U32(0).U32(0).U32(0).U32(0x40000000u).U32(1),
          KTE_INVALIDDATA},
-        {"old: absent coordinates size nothing", 200, CBytes().U32(0xFFFFFFFFu).U32(0), CMemoryObjectStream::kShortRead},
+        {"old: absent coordinates size nothing", 200, CBytes().U32(0xFFFFFFFFu).U32(0),
+         CMemoryObjectStream::kShortRead},
         {"old: absent index blocks size nothing", 200,
          CBytes().U32(0).U32(0).U32(0x15555555u).U32(0).U32(0x3FFFFFFFu).U32(0), KTS_OK},
     };
@@ -252,9 +252,10 @@ TEST(UvwMap, CloneCopyAndWalks)
 
     EXPECT_TRUE(spFirst->MarkByUniqueId({spTopology->GetUniqueId()}));
     EXPECT_TRUE(spTopology->Marked);
-    EXPECT_EQ(spFirst->FindObject(L"topology", [](const std::wstring& a, const std::wstring& b) { return a == b; },
-                                  nullptr, false, false),
-              spTopology.Get());
+    EXPECT_EQ(
+        spFirst->FindObject(
+            L"topology", [](const std::wstring& a, const std::wstring& b) { return a == b; }, nullptr, false, false),
+        spTopology.Get());
 
     CRecordingMemberVisitor kVisitor;
     spFirst->DescribeMembers(&kVisitor);

@@ -46,7 +46,8 @@ TEST(GoZNameTableNames, MatchingFilesComeOncePerPartTheirTitleHolds)
 
     KT::CArrayList<std::wstring> kList = List({L"a_Body", L"b", L"c_Body"});
     CGoZNameTable::MoveHostMeshLast(L"Body", kList);
-    EXPECT_EQ(std::vector<std::wstring>(kList.begin(), kList.end()), (std::vector<std::wstring>{L"b", L"c_Body", L"a_Body"}));
+    EXPECT_EQ(std::vector<std::wstring>(kList.begin(), kList.end()),
+              (std::vector<std::wstring>{L"b", L"c_Body", L"a_Body"}));
     CGoZNameTable::MoveHostMeshLast(L"Nothing", kList);
     EXPECT_EQ(kList[0], L"b");
 }
@@ -126,8 +127,10 @@ TEST_F(GoZNameTableTest, TheTeethEntryWinsALookupOfAKeyInBothMaps)
 {
     const std::wstring strFile = L"C:\\P\\Upper_Std_Skin.GoZ";
     KT::CArrayList<std::wstring> kReturned = Names({strFile.c_str()});
-    ASSERT_EQ(m_kTable.Build(L"Body", m_pAvatar, Names({L"Std_Skin"}), CGoZNameTable::kBodyGroup, kReturned, L""), KTS_OK);
-    ASSERT_EQ(m_kTable.Build(L"Teeth", m_pAvatar, Names({L"Upper"}), CGoZNameTable::kTeethGroup, kReturned, L""), KTS_OK);
+    ASSERT_EQ(m_kTable.Build(L"Body", m_pAvatar, Names({L"Std_Skin"}), CGoZNameTable::kBodyGroup, kReturned, L""),
+              KTS_OK);
+    ASSERT_EQ(m_kTable.Build(L"Teeth", m_pAvatar, Names({L"Upper"}), CGoZNameTable::kTeethGroup, kReturned, L""),
+              KTS_OK);
     EXPECT_EQ(m_kTable.LookupName(strFile), L"Teeth_Std_Skin");
     EXPECT_EQ(CallsOf("Avatar()->GetGoZNameMap57")[0].last(), "2");
     m_kTable.Clear();

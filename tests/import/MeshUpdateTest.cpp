@@ -63,7 +63,7 @@ TEST_F(MeshUpdateTest, TheHostReceivesTheRecordOfBodyTeethAndPlainRows)
         const char* pszName;
         standin::CHostObject* pTarget;
         std::wstring strFile;
-        std::array<bool, 5> abFlags;  // mesh, texture, returned images, diffuse, normal
+        std::array<bool, 5> abFlags; // mesh, texture, returned images, diffuse, normal
         std::vector<int32_t> kSizes;
         int32_t nSizeIndex;
         bool bScaleRatio;
@@ -72,6 +72,7 @@ TEST_F(MeshUpdateTest, TheHostReceivesTheRecordOfBodyTeethAndPlainRows)
         QStringList kFiles;
     };
     const auto Q = [](const std::wstring& s) { return QString::fromStdWString(s); };
+    // clang-format off
     const CCase kCases[] = {
         {"body group", m_pBody, m_strBodyKey, {true, true, true, true, false}, {0, 1024, 2048}, 2, true, 1,
          "0200000001xxxxxx|01010101000001xx0008000000080000|ff07000001000000", {Q(m_strBodyKey), Q(m_strArm)}},
@@ -86,6 +87,7 @@ TEST_F(MeshUpdateTest, TheHostReceivesTheRecordOfBodyTeethAndPlainRows)
         {"group file on an accessory", m_pAccessory, m_strBodyKey, {true, false, false, false, false}, {}, -1, true, 0,
          "0200000001xxxxxx|01000000000001xx0000000000000000|0000000000000000", {Q(m_strBodyKey)}},
     };
+    // clang-format on
     for (const CCase& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         CZBrushToFGMeshInfo kRow = RowFor(kCase.pTarget);

@@ -18,8 +18,8 @@ protected:
     }
     void WriteMotion(const std::wstring& strFile, int nData)
     {
-        Write(kProjectFolder + strFile, "STANDINMOTION 1\nobject Char\ntype 33\nrange 0 30\ndata " +
-                                            std::to_string(nData) + "\n");
+        Write(kProjectFolder + strFile,
+              "STANDINMOTION 1\nobject Char\ntype 33\nrange 0 30\ndata " + std::to_string(nData) + "\n");
     }
 };
 
@@ -32,8 +32,12 @@ TEST_F(ReturnBaseTest, InitializeSetsTheFoldersAndTheSplitSettingsPaths)
         std::vector<std::wstring> kPaths;
     };
     const CCase kCases[] = {
-        {"ending in a separator", L"C:\\Data\\", {L"C:\\Data\\QVGoZBrush\\GoZSplit_v1.ini", L"C:\\Data\\QVGoZBrush\\GoZSplit_v2.ini"}},
-        {"without a separator", L"C:\\Data", {L"C:\\Data\\QVGoZBrush\\GoZSplit_v1.ini", L"C:\\Data\\QVGoZBrush\\GoZSplit_v2.ini"}},
+        {"ending in a separator",
+         L"C:\\Data\\",
+         {L"C:\\Data\\QVGoZBrush\\GoZSplit_v1.ini", L"C:\\Data\\QVGoZBrush\\GoZSplit_v2.ini"}},
+        {"without a separator",
+         L"C:\\Data",
+         {L"C:\\Data\\QVGoZBrush\\GoZSplit_v1.ini", L"C:\\Data\\QVGoZBrush\\GoZSplit_v2.ini"}},
         {"no host data folder", L"", {}},
     };
     for (const CCase& kCase : kCases) {
@@ -41,7 +45,8 @@ TEST_F(ReturnBaseTest, InitializeSetsTheFoldersAndTheSplitSettingsPaths)
         Scene().m_strHostDataFolder = kCase.strHostData;
         CReturnBase kBase;
         ASSERT_EQ(kBase.Initialize(&m_kHost), KTS_OK);
-        EXPECT_EQ(std::vector<std::wstring>(kBase.m_kSplitIniPaths.begin(), kBase.m_kSplitIniPaths.end()), kCase.kPaths);
+        EXPECT_EQ(std::vector<std::wstring>(kBase.m_kSplitIniPaths.begin(), kBase.m_kSplitIniPaths.end()),
+                  kCase.kPaths);
         EXPECT_EQ(kBase.GetSplitIniPath(), kCase.kPaths.empty() ? L"" : kCase.kPaths.back());
         EXPECT_EQ(kBase.m_strSplitIniPath, kBase.GetSplitIniPath());
         EXPECT_EQ(kBase.m_strPixologicFolder, "C:\\users\\public/Pixologic/");
@@ -59,8 +64,8 @@ TEST_F(ReturnBaseTest, InitializeSetsTheFoldersAndTheSplitSettingsPaths)
 
 TEST_F(ReturnBaseTest, TheMotionOfARowIsFoundQMotionPlusFirst)
 {
-    for (const wchar_t* pszFile : {L"Chair.ktMotion", L"Table.qMotionPlus", L"Chair.qMotionPlus", L"Lamp.KTMOTION",
-                                   L"Other.qMotionPlus"})
+    for (const wchar_t* pszFile :
+         {L"Chair.ktMotion", L"Table.qMotionPlus", L"Chair.qMotionPlus", L"Lamp.KTMOTION", L"Other.qMotionPlus"})
         WriteMotion(pszFile, 17);
     Write(kProjectFolder + std::wstring(L"sub\\Table.qMotionPlus"), "x");
     struct CCase
@@ -120,8 +125,7 @@ TEST_F(ReturnBaseTest, TheMotionLoadsOntoTheCharacterWithItsTypeAndRecord)
                                        "800150000100|00000000|0000000000000000",
                                        "true", "-1,-1"}}));
     }
-    EXPECT_EQ(CallsOf("Edit()->SetMotionRange15")[0].mid(5),
-              (QStringList{"(0,0,0,1)", "1", "true", "true", "true"}));
+    EXPECT_EQ(CallsOf("Edit()->SetMotionRange15")[0].mid(5), (QStringList{"(0,0,0,1)", "1", "true", "true", "true"}));
     EXPECT_EQ(kAnnounced.count(), 3);
 
     m_kBase.m_strMotionFile.clear();

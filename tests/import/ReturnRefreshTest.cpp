@@ -25,7 +25,8 @@ TEST_F(ReturnRefreshTest, EachReturnedMeshGetsItsActionAndTarget)
     AddObject(L"Chair", 3, 3, 4);
     AddObject(L"Flat", 3, 3, 0);
     AddObject(L"Sun", 5, 7, 4);
-    WriteObjectList({ReturnMesh(L"Chair", 4), ReturnMesh(L"Table", 4), ReturnMesh(L"Ghost", 7), ReturnMesh(L"Empty", 0)});
+    WriteObjectList(
+        {ReturnMesh(L"Chair", 4), ReturnMesh(L"Table", 4), ReturnMesh(L"Ghost", 7), ReturnMesh(L"Empty", 0)});
     ASSERT_EQ(m_kBase.GoZDataUpdated(), KTS_OK);
 
     struct CCase
@@ -108,7 +109,8 @@ TEST_F(ReturnRefreshTest, ObjectListEntriesOutsideTheProjectFolderAreSkippedAndL
 {
     AddObject(L"Chair", 3, 3, 4);
     const std::wstring kPlanted[] = {L"C:\\Users\\Public\\x.GoZ", L"D:\\elsewhere\\y.GoZ",
-                                     L"C:\\Users\\Public\\Pixologic\\z.GoZ", L"C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\sub\\..\\..\\v.GoZ"};
+                                     L"C:\\Users\\Public\\Pixologic\\z.GoZ",
+                                     L"C:\\Users\\Public\\Pixologic\\GoZProjects\\Default\\sub\\..\\..\\v.GoZ"};
     for (const std::wstring& strFile : kPlanted)
         Write(strFile, standin::GozMeshToText(MeshOf(L"planted", 4)));
     WriteObjectList({L"..\\..\\x", L"D:\\elsewhere\\y", std::wstring(kListedProject) + L"..\\z",
@@ -156,7 +158,7 @@ TEST_F(ReturnRefreshTest, TheSplitSettingsFileIsTheOneWhosePartCountsMatch)
         CCounts kV2;
         CCounts kV1;
         std::wstring strChosen;
-        int nLoads;  // returned files loaded for the count check
+        int nLoads; // returned files loaded for the count check
     };
     // Body: 10 vertices, 3 faces; Arm: 7 vertices, 2 faces; Nose holds no part name.
     const CCase kCases[] = {
@@ -219,16 +221,16 @@ TEST_F(ReturnRefreshTest, ABodyGroupGivesOneRowNamedByTheBodyAndCountedFromIt)
     ASSERT_EQ(m_kBase.m_kMeshInfos.GetCount(), 3u);
     EXPECT_EQ(Row(0).m_strName, L"CC_Base_Body_01");
     EXPECT_EQ(Row(0).m_strFileTitle, L"Char_Std_Skin_Body_01");
-    EXPECT_EQ(Row(0).m_nSourceCount, 10u);  // the body's count, not the part file's
+    EXPECT_EQ(Row(0).m_nSourceCount, 10u); // the body's count, not the part file's
     EXPECT_EQ(Row(0).m_eAction, EActionOption::Update);
     EXPECT_EQ(Row(0).GetTargetName(), L"CC_Base_Body");
     EXPECT_EQ(Row(1).m_strName, L"CC_Base_Teeth");
-    EXPECT_EQ(Row(1).m_nSourceCount, 0u);  // the teeth object has no mesh of its own
+    EXPECT_EQ(Row(1).m_nSourceCount, 0u); // the teeth object has no mesh of its own
     EXPECT_EQ(Row(2).m_strName, L"Hat");
     EXPECT_EQ(CallsOf("Avatar()->GetGoZNameMap57")[0],
-              (QStringList{"Teeth",
-                           QString::fromStdWString(Returned(L"Char_Upper_Teeth") + L"," + Returned(L"Char_Lower_Teeth")),
-                           "2"}));
+              (QStringList{
+                  "Teeth",
+                  QString::fromStdWString(Returned(L"Char_Upper_Teeth") + L"," + Returned(L"Char_Lower_Teeth")), "2"}));
 }
 
 TEST_F(ReturnRefreshTest, ABadFolderIsRefusedBeforeAnythingIsRead)
@@ -279,7 +281,8 @@ TEST_F(ReturnRefreshTest, AFailingHostStepEndsTheRefreshWithItsCodeAndKeepsTheRo
     const CCase kCases[] = {
         {"scene objects", [&] { Scene().m_kImport.m_kFailures["GetObjectsByType"] = KTE_IOFAIL; }, KTE_IOFAIL},
         {"child meshes", [&] { pChair->m_kExport.m_kFailures["GetChildMeshes"] = KTE_ACCESSDENIED; }, KTE_ACCESSDENIED},
-        {"candidate count", [&] { pChair->m_kExport.m_kFailures["GetGeometryCount"] = KTE_INVALIDDATA; }, KTE_INVALIDDATA},
+        {"candidate count", [&] { pChair->m_kExport.m_kFailures["GetGeometryCount"] = KTE_INVALIDDATA; },
+         KTE_INVALIDDATA},
         {"split part names", [&] { Scene().m_kExport.m_rSplitPartNames = KTE_FAIL; }, KTE_FAIL},
         {"target's node type", [&] { pChair->m_rNodeTypeResult = KTE_OUTOFRANGE; }, KTE_OUTOFRANGE},
     };

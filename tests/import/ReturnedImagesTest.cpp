@@ -66,6 +66,7 @@ TEST_F(ReturnedImagesTest, TheTileOfTheFirstUvPoint)
         KT::Result r;
         const wchar_t* pszTile;
     };
+    // clang-format off
     const CCase kCases[] = {
         {0.0f, 0.0f, 0, false, false, KTS_OK, L"1001"},
         {0.5f, 0.5f, 0, false, false, KTS_OK, L"1001"},
@@ -84,6 +85,7 @@ TEST_F(ReturnedImagesTest, TheTileOfTheFirstUvPoint)
         {3.0e9f, 0.5f, 0, false, false, KTE_INVALIDDATA, L""},
         {0.5f, 0.5f, 2000000000, true, false, KTE_INVALIDDATA, L""},
     };
+    // clang-format on
     standin::CHostMaterial* pMaterial = m_pChair->m_kMaterials[0].Get();
     for (const CCase& kCase : kCases) {
         SCOPED_TRACE(testing::Message() << kCase.fU << ", " << kCase.fV << " index " << kCase.nTileIndex);
@@ -107,12 +109,14 @@ TEST_F(ReturnedImagesTest, ARowWithATargetFindsItsTilesImages)
         std::vector<const wchar_t*> kFiles;
         bool bFound, bDiffuse, bNormal;
     };
+    // clang-format off
     const CCase kCases[] = {
         {"both", {L"Chair_1001_diffuse.png", L"Chair_1001_normal.png"}, true, true, true},
         {"normal only", {L"Chair_1001_normal.png"}, true, false, true},
         {"another tile", {L"Chair_1002_diffuse.png"}, false, false, false},
         {"another title", {L"Table_1001_diffuse.png"}, false, false, false},
     };
+    // clang-format on
     for (const CCase& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         RemoveTree(kReturnFolder);
@@ -139,7 +143,8 @@ TEST_F(ReturnedImagesTest, ARowWithoutATargetMatchesFilesOfItsOwnTitle)
         bool bFound;
     };
     // "Temp" and "Public" occur in every path of the return folder.
-    const CCase kCases[] = {{L"Chair", true}, {L"Temp", false}, {L"Public", false}, {L"Chai", false}, {L"Tempest", true}};
+    const CCase kCases[] = {
+        {L"Chair", true}, {L"Temp", false}, {L"Public", false}, {L"Chai", false}, {L"Tempest", true}};
     for (const CCase& kCase : kCases) {
         CZBrushToFGMeshInfo kRow;
         kRow.m_strName = kRow.m_strFileTitle = kCase.pszTitle;
@@ -157,7 +162,7 @@ TEST_F(ReturnedImagesTest, TextureSizesAreBoundedAndAMissingFileOffersOnlyTheRet
     struct CCase
     {
         const char* pszName;
-        const char* pszFile;  // null: no file
+        const char* pszFile; // null: no file
         std::vector<int32_t> kSizes;
     };
     std::string strMany = "[GoZTextureSize]\nCount=100000\n";
@@ -166,6 +171,7 @@ TEST_F(ReturnedImagesTest, TextureSizesAreBoundedAndAMissingFileOffersOnlyTheRet
     std::vector<int32_t> kFirst64;
     for (int i = 0; i < 64; ++i)
         kFirst64.push_back(100 + i);
+    // clang-format off
     const CCase kCases[] = {
         {"the stand-in's sizes", "[GoZTextureSize]\nCount=3\nSize0=1024\nSize1=2048\nSize2=4096\n", {0, 1024, 2048, 4096}},
         {"missing file", nullptr, {0}},
@@ -174,6 +180,7 @@ TEST_F(ReturnedImagesTest, TextureSizesAreBoundedAndAMissingFileOffersOnlyTheRet
         {"a huge count", strMany.c_str(), {}},
         {"no count", "[GoZTextureSize]\nSize0=512\n", {0}},
     };
+    // clang-format on
     for (const CCase& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         if (kCase.pszFile)
@@ -227,12 +234,14 @@ TEST_F(ReturnedImagesTest, AReturnedTextureOfOneMaterialOffersSizesAndNeverSelec
         std::vector<int32_t> kSizes;
         int32_t nIndex;
     };
+    // clang-format off
     const CCase kCases[] = {
         {"square", 1024, 1024, "[GoZTextureSize]\nCount=2\nSize0=512\nSize1=1024\n", {0, 512, 1024}, 0},
         {"not square", 2048, 1024, "[GoZTextureSize]\nCount=2\nSize0=512\nSize1=1024\n", {0, 512, 1024, 0x7fffffff}, 1},
         {"not square, no sizes", 2048, 1024, nullptr, {0, 0x7fffffff}, 0},
         {"no texture size", 0, 1024, "[GoZTextureSize]\nCount=1\nSize0=512\n", {}, -1},
     };
+    // clang-format on
     standin::CHostObject* pReturned = Scene().CreateObject(L"Returned", 0, QV::ENodeType::NONE);
     standin::CHostObject* pMaterial = Scene().CreateObject(L"Returned_Mat", 0, QV::ENodeType::NONE);
     pReturned->m_kExport.m_kMaterials = {pMaterial};
@@ -287,15 +296,16 @@ protected:
         m_pTarget = Scene().CreateObject(L"Target", 1, QV::ENodeType::NONE);
         m_pTarget->m_pOwnerObject = m_pCharacter;
         // Every material on tile 1001 but the arm, the right eye and the lower teeth (1002).
-        for (const wchar_t* pszMaterial : {L"Std_Eyelash", L"Std_Nails", L"Std_Skin_Head", L"Std_Skin_Body",
-                                           L"Std_Skin_Arm", L"Std_Skin_Leg", L"Std_Tongue", L"Std_Eye_L", L"Std_Eye_R",
-                                           L"Std_Upper_Teeth", L"Std_Lower_Teeth"}) {
+        for (const wchar_t* pszMaterial :
+             {L"Std_Eyelash", L"Std_Nails", L"Std_Skin_Head", L"Std_Skin_Body", L"Std_Skin_Arm", L"Std_Skin_Leg",
+              L"Std_Tongue", L"Std_Eye_L", L"Std_Eye_R", L"Std_Upper_Teeth", L"Std_Lower_Teeth"}) {
             m_pTarget->m_kMaterials.push_back(AdoptRef(new standin::CHostMaterial(pszMaterial)));
             const std::wstring strName = pszMaterial;
             const bool bSecond = strName == L"Std_Skin_Arm" || strName == L"Std_Eye_R" || strName == L"Std_Lower_Teeth";
             m_pTarget->m_kMaterials.back()->m_kUvIslands = {{{bSecond ? 1.5f : 0.5f, 0.5f, 0.0f}}};
         }
-        KT::CArrayList<std::wstring> kNames = Names({m_strBody.c_str(), m_strArm.c_str(), m_strUpper.c_str(), m_strLower.c_str()});
+        KT::CArrayList<std::wstring> kNames =
+            Names({m_strBody.c_str(), m_strArm.c_str(), m_strUpper.c_str(), m_strLower.c_str()});
         ASSERT_EQ(m_kTable.Build(L"CC_Base_Body", m_pCharacter, Names({L"FG_Base_Body", L"FG_Base_SkinArm"}),
                                  CGoZNameTable::kBodyGroup, kNames, L""),
                   KTS_OK);
@@ -334,6 +344,7 @@ TEST_F(CharacterImagesTest, EachKindTestsItsOwnTilesAndTitles)
         std::vector<std::wstring> kBaseNames;
         bool bFound, bDiffuse, bNormal;
     };
+    // clang-format off
     const CCase kCases[] = {
         {"body part under its own title", m_strBody, 4, {L"K_FG_Base_SkinArm_1002_diffuse.png"}, {L"Other"}, true, true, false},
         {"body tile under the body title", m_strBody, 4, {L"K_FG_Base_Body_1002_normal.png"}, {L"Other"}, true, false, true},
@@ -346,6 +357,7 @@ TEST_F(CharacterImagesTest, EachKindTestsItsOwnTilesAndTitles)
         {"teeth: another jaw's title", m_strUpper, 37, {L"K_Lower_Teeth_1002_diffuse.png"}, {}, false, false, false},
         {"eye element", Returned(L"Occlusion"), 50, {L"Occlusion_1001_diffuse.png"}, {}, false, false, false},
     };
+    // clang-format on
     for (const CCase& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         RemoveTree(kReturnFolder);

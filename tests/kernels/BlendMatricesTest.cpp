@@ -74,15 +74,13 @@ std::vector<BlendCase> BlendCases()
 }
 
 class BlendMatricesTest : public KernelIsaTest
-{
-};
+{};
 
 // No pair is read (the lists are empty, right before their guard pages); the output
 // is sixteen +0 and so is the result.
 TEST_P(BlendMatricesTest, NoPairs)
 {
-    for (int32_t count : {0, -1, -100})
-    {
+    for (int32_t count : {0, -1, -100}) {
         SCOPED_TRACE(testing::Message() << "count " << count);
         const BlendInput input({}, {}, {});
         const float total = input.Run(Isa(), count);
@@ -94,8 +92,7 @@ TEST_P(BlendMatricesTest, NoPairs)
 
 TEST_P(BlendMatricesTest, ExactCases)
 {
-    for (const BlendCase& row : BlendCases())
-    {
+    for (const BlendCase& row : BlendCases()) {
         SCOPED_TRACE(row.name);
         const BlendInput input(row.indices, row.weights, row.matrices);
         const float total = input.Run(Isa(), static_cast<int32_t>(row.indices.size()));
@@ -118,8 +115,7 @@ TEST_P(BlendMatricesTest, WeightedSumForAnyCount)
     std::vector<float> weights(count);
     Matrix expected{};
     float expectedTotal = 0.0f;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         indices[i] = (i * 2) % 3;
         weights[i] = 0.25f * static_cast<float>(i % 5 + 1);
         expectedTotal += weights[i];
@@ -142,8 +138,7 @@ TEST_P(BlendMatricesTest, MatchesLaneReferenceForEveryCount)
     std::vector<Matrix> matrices(matrixCount);
     for (int n = 0; n < matrixCount; ++n)
         std::copy(values.begin() + 16 * n, values.begin() + 16 * (n + 1), matrices[n].begin());
-    for (int count = -1; count <= 2 * Isa().lanes + 5; ++count)
-    {
+    for (int count = -1; count <= 2 * Isa().lanes + 5; ++count) {
         SCOPED_TRACE(testing::Message() << "count " << count);
         const size_t n = std::max(count, 0);
         const std::vector<uint32_t> randomIndices = RandomIndices(n, matrixCount, 500 + count);

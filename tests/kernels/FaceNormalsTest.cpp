@@ -26,14 +26,16 @@ const KnownTriangle kKnownTriangles[] = {
     {"general triangle", {1, 2, 3, 4, 6, 5, 9, 7, 8}, {10, 1, -17}, {10, 1, -17}},
     {"corner 0 on corner 1", {0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.3f, 0.7f, -0.5f, 0.9f}, {0, 0, 0}, {0, 0, 0}},
     {"corner 0 on corner 2", {0.1f, 0.2f, 0.3f, 0.7f, -0.5f, 0.9f, 0.1f, 0.2f, 0.3f}, {0, 0, 0}, {0, 0, 0}},
-    {"corner 1 on corner 2", {0, 0, 0, 0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.3f}, {0, 0, 0}, {8.94e-10f, 4.47e-10f, -8.20e-10f}},
+    {"corner 1 on corner 2",
+     {0, 0, 0, 0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.3f},
+     {0, 0, 0},
+     {8.94e-10f, 4.47e-10f, -8.20e-10f}},
     {"collinear corners", {0, 0, 0, 0.1f, 0.2f, 0.3f, 0.2f, 0.4f, 0.6f}, {0, 0, 0}, {1.79e-9f, 8.94e-10f, -1.64e-9f}},
 };
 
 void ExpectKnownNormal(const KnownTriangle& row, Rounding rounding, const float* n)
 {
-    for (int c = 0; c < 3; ++c)
-    {
+    for (int c = 0; c < 3; ++c) {
         if (rounding == Rounding::Separate)
             EXPECT_EQ(n[c], row.separate[c]) << "component " << c;
         else
@@ -59,18 +61,15 @@ void CopyInto(const std::vector<T>& from, const GuardedArray<T>& to)
 }
 
 class FaceNormalsTest : public KernelIsaTest
-{
-};
+{};
 
 // Each known triangle at every face position, once as positions 0, 1, 2 and once as
 // positions 1, 2, 3 behind a NaN position 0 that no face names.
 TEST_P(FaceNormalsTest, KnownTrianglesInEveryPosition)
 {
     const int faceCount = 2 * Isa().lanes + 1;
-    for (const KnownTriangle& row : kKnownTriangles)
-    {
-        for (uint32_t first : {0u, 1u})
-        {
+    for (const KnownTriangle& row : kKnownTriangles) {
+        for (uint32_t first : {0u, 1u}) {
             SCOPED_TRACE(testing::Message() << row.name << ", first position " << first);
             GuardedArray<float> positions(9 + 3 * first);
             std::fill(positions.begin(), positions.end(), std::nanf(""));
@@ -82,8 +81,7 @@ TEST_P(FaceNormalsTest, KnownTrianglesInEveryPosition)
             Isa().computeFaceNormals(normals.data(), positions.data(), indices.data(), faceCount);
             float expected[3];
             ReferenceFaceNormal(row.corners, row.corners + 3, row.corners + 6, Isa().rounding, expected);
-            for (int f = 0; f < faceCount; ++f)
-            {
+            for (int f = 0; f < faceCount; ++f) {
                 SCOPED_TRACE(testing::Message() << "face " << f);
                 ExpectKnownNormal(row, Isa().rounding, normals.data() + 3 * f);
                 EXPECT_TRUE(FloatsMatch(normals.data() + 3 * f, expected, 3, false));
@@ -99,8 +97,7 @@ TEST_P(FaceNormalsTest, ComputeMatchesReferenceForEveryCount)
     const Mesh mesh;
     GuardedArray<float> positions(mesh.positions.size());
     CopyInto(mesh.positions, positions);
-    for (int faceCount = -1; faceCount <= 2 * Isa().lanes + 3; ++faceCount)
-    {
+    for (int faceCount = -1; faceCount <= 2 * Isa().lanes + 3; ++faceCount) {
         SCOPED_TRACE(testing::Message() << "face count " << faceCount);
         const size_t faces = std::max(faceCount, 0);
         GuardedArray<uint32_t> indices(3 * faces);
@@ -123,8 +120,7 @@ TEST_P(FaceNormalsTest, AccumulateMatchesReferenceForEveryCount)
     CopyInto(mesh.positions, positions);
     const uint32_t normalCount = 9;
     const std::vector<float> initial = RandomFloats(3 * normalCount, 12, false);
-    for (int faceCount = -1; faceCount <= 2 * Isa().lanes + 3; ++faceCount)
-    {
+    for (int faceCount = -1; faceCount <= 2 * Isa().lanes + 3; ++faceCount) {
         SCOPED_TRACE(testing::Message() << "face count " << faceCount);
         const size_t faces = std::max(faceCount, 0);
         GuardedArray<uint32_t> positionIndices(3 * faces);
@@ -132,8 +128,8 @@ TEST_P(FaceNormalsTest, AccumulateMatchesReferenceForEveryCount)
         GuardedArray<uint32_t> normalIndices(3 * faces);
         CopyInto(RandomIndices(3 * faces, normalCount, 400 + faceCount), normalIndices);
         std::vector<float> expected = initial;
-        ReferenceAccumulateFaceNormals(expected.data(), positions.data(), positionIndices.data(),
-                                       normalIndices.data(), faceCount, Isa().rounding);
+        ReferenceAccumulateFaceNormals(expected.data(), positions.data(), positionIndices.data(), normalIndices.data(),
+                                       faceCount, Isa().rounding);
         GuardedArray<float> normals(initial.size());
         CopyInto(initial, normals);
         Isa().accumulateFaceNormals(normals.data(), positions.data(), positionIndices.data(), normalIndices.data(),
@@ -151,8 +147,7 @@ TEST_P(FaceNormalsTest, AccumulateSharedCornersOfAStrip)
     GuardedArray<float> positions(3 * vertexCount);
     CopyInto(RandomFloats(3 * vertexCount, 13, false), positions);
     GuardedArray<uint32_t> indices(3 * faceCount);
-    for (int f = 0; f < faceCount; ++f)
-    {
+    for (int f = 0; f < faceCount; ++f) {
         indices[3 * f] = f;
         indices[3 * f + 1] = (f + 1) % vertexCount;
         indices[3 * f + 2] = (f + 2) % vertexCount;
@@ -193,8 +188,8 @@ TEST_P(FaceNormalsTest, FullBlocksNamingPositionZeroReadNothingBeforeThePosition
         const std::vector<float> initial = RandomFloats(mesh.positions.size(), 14, false);
         std::vector<float> accumulated = initial;
         std::vector<float> expectedSums = initial;
-        ReferenceAccumulateFaceNormals(expectedSums.data(), positions.data(), indices.data(), indices.data(),
-                                       faceCount, Isa().rounding);
+        ReferenceAccumulateFaceNormals(expectedSums.data(), positions.data(), indices.data(), indices.data(), faceCount,
+                                       Isa().rounding);
         Isa().accumulateFaceNormals(accumulated.data(), positions.data(), indices.data(), indices.data(), faceCount);
         EXPECT_TRUE(FloatsMatch(accumulated.data(), expectedSums.data(), accumulated.size(), true));
     }

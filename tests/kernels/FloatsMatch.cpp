@@ -22,8 +22,7 @@ bool SameFloat(float a, float b)
 
 ::testing::AssertionResult FloatsMatch(const float* actual, const float* expected, size_t n, bool anyNaN)
 {
-    for (size_t i = 0; i < n; ++i)
-    {
+    for (size_t i = 0; i < n; ++i) {
         const bool same = anyNaN ? SameFloat(actual[i], expected[i]) : Bits(actual[i]) == Bits(expected[i]);
         if (!same)
             return ::testing::AssertionFailure()

@@ -35,8 +35,7 @@ class GuardedArray
 public:
     explicit GuardedArray(size_t count, GuardedEnd guarded = GuardedEnd::After)
         : m_buffer(count * sizeof(T), guarded), m_nCount(count)
-    {
-    }
+    {}
 
     T* data() const { return static_cast<T*>(m_buffer.Data()); }
     size_t size() const { return m_nCount; }

@@ -36,8 +36,7 @@ class CTableProcessor final : public ICpuFeatureSource
 public:
     CTableProcessor(uint32_t maxLeaf, uint32_t f1c, uint32_t f1d, uint32_t f7b, uint64_t xcr0)
         : m_nMaxLeaf(maxLeaf), m_nF1c(f1c), m_nF1d(f1d), m_nF7b(f7b), m_nXcr0(xcr0)
-    {
-    }
+    {}
 
     CpuidRegisters Cpuid(uint32_t leaf, uint32_t subleaf) const override
     {
@@ -106,13 +105,11 @@ const DetectionRow kRows[] = {
 
 TEST(IsaDetection, DecidesEveryRowOfTheTable)
 {
-    for (const DetectionRow& row : kRows)
-    {
+    for (const DetectionRow& row : kRows) {
         SCOPED_TRACE(row.name);
         const CTableProcessor cpu(row.maxLeaf, row.f1c, row.f1d, row.f7b, row.xcr0);
         EXPECT_EQ(DecideIsaLevel(cpu), row.expected);
-        if ((row.f1c & kOsxsave) == 0)
-        {
+        if ((row.f1c & kOsxsave) == 0) {
             EXPECT_EQ(cpu.m_nXcr0Reads, 0) << "XCR0 read while OSXSAVE is clear";
         }
         EXPECT_EQ(cpu.m_kLeaves.count(7), row.maxLeaf >= 7 ? 1u : 0u) << "leaf 7 asked only when reported";

@@ -31,8 +31,7 @@ TEST_F(SystemIsaLevelTest, LevelOfThisMachine)
     __builtin_cpu_init();
     EXPECT_EQ(level >= IsaLevel::Sse4, __builtin_cpu_supports("sse4.1") != 0);
     EXPECT_EQ(level >= IsaLevel::Avx, __builtin_cpu_supports("avx") != 0);
-    if (level >= IsaLevel::Avx2)
-    {
+    if (level >= IsaLevel::Avx2) {
         EXPECT_TRUE(__builtin_cpu_supports("avx2"));
         EXPECT_TRUE(__builtin_cpu_supports("fma"));
     }
@@ -78,8 +77,8 @@ struct DispatchRow
 };
 
 const DispatchRow kDispatch[] = {
-    {IsaLevel::Sse2, "SSE2"},      {IsaLevel::Sse4, "SSE4"},           {IsaLevel::Avx, "AVX"},
-    {IsaLevel::Avx2, "AVX2"},      {IsaLevel::Avx512Knl, "AVX2"},      {IsaLevel::Avx512Skx, "AVX2"},
+    {IsaLevel::Sse2, "SSE2"}, {IsaLevel::Sse4, "SSE4"},      {IsaLevel::Avx, "AVX"},
+    {IsaLevel::Avx2, "AVX2"}, {IsaLevel::Avx512Knl, "AVX2"}, {IsaLevel::Avx512Skx, "AVX2"},
 };
 
 bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
@@ -116,8 +115,7 @@ TEST_F(SystemIsaLevelTest, EntryPointsRunTheVariantOfTheLevel)
         return o;
     };
 
-    for (const DispatchRow& row : kDispatch)
-    {
+    for (const DispatchRow& row : kDispatch) {
         SCOPED_TRACE(kLevelNames[static_cast<int>(row.level)]);
         if (row.level > GetSystemIsaLevel())
             continue;
@@ -130,15 +128,13 @@ TEST_F(SystemIsaLevelTest, EntryPointsRunTheVariantOfTheLevel)
         EXPECT_TRUE(SameBits(viaEntry.faceNormals, viaVariant.faceNormals));
         EXPECT_TRUE(SameBits(viaEntry.accumulated, viaVariant.accumulated));
         EXPECT_TRUE(SameBits(viaEntry.blended, viaVariant.blended));
-        for (const KernelIsa& other : KernelIsas())
-        {
+        for (const KernelIsa& other : KernelIsas()) {
             if (&other == &expected || !IsRunnable(other))
                 continue;
-            const Outputs viaOther = run(other.normalizeVectors, other.computeFaceNormals,
-                                         other.accumulateFaceNormals, other.blendMatrices);
+            const Outputs viaOther =
+                run(other.normalizeVectors, other.computeFaceNormals, other.accumulateFaceNormals, other.blendMatrices);
             EXPECT_FALSE(SameBits(viaEntry.blended, viaOther.blended)) << "blend as " << IsaName(other);
-            if (expected.rounding != other.rounding)
-            {
+            if (expected.rounding != other.rounding) {
                 EXPECT_FALSE(SameBits(viaEntry.normalized, viaOther.normalized)) << "normalised as " << IsaName(other);
                 EXPECT_FALSE(SameBits(viaEntry.faceNormals, viaOther.faceNormals))
                     << "face normals as " << IsaName(other);

@@ -8,8 +8,7 @@ namespace {
 // What sets the results of each level's variants apart.
 KernelIsa WithTraits(const KernelVariant& variant)
 {
-    switch (variant.level)
-    {
+    switch (variant.level) {
     case IsaLevel::Avx2:
         return {variant, 8, Rounding::Fused, LaneTree::Adjacent};
     case IsaLevel::Avx:

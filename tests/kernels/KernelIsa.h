@@ -39,5 +39,5 @@ protected:
 
 std::string KernelIsaName(const ::testing::TestParamInfo<KernelIsa>& info);
 
-#define INSTANTIATE_FOR_EVERY_ISA(suite) \
+#define INSTANTIATE_FOR_EVERY_ISA(suite)                                                                               \
     INSTANTIATE_TEST_SUITE_P(EveryIsa, suite, ::testing::ValuesIn(KernelIsas()), KernelIsaName)

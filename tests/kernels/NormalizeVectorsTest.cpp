@@ -30,7 +30,8 @@ const SpecialVector kSpecialVectors[] = {
     {"zero", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
     {"signed zeros", {-0.0f, 0.0f, -0.0f}, {-0.0f, 0.0f, -0.0f}},
     {"NaN component", {1.0f, kNaN, 2.0f}, {1.0f, kNaN, 2.0f}},
-    {"squares underflow", {std::ldexp(1.0f, -76), -std::ldexp(1.0f, -76), std::ldexp(1.0f, -77)},
+    {"squares underflow",
+     {std::ldexp(1.0f, -76), -std::ldexp(1.0f, -76), std::ldexp(1.0f, -77)},
      {std::ldexp(1.0f, -76), -std::ldexp(1.0f, -76), std::ldexp(1.0f, -77)}},
     {"subnormal components", {1e-40f, -2e-39f, 0.0f}, {1e-40f, -2e-39f, 0.0f}},
     {"subnormal beside a normal component", {1e-40f, 1.0f, 0.0f}, {1e-40f, 1.0f, 0.0f}},
@@ -40,15 +41,13 @@ const SpecialVector kSpecialVectors[] = {
 };
 
 class NormalizeVectorsTest : public KernelIsaTest
-{
-};
+{};
 
 // Every special vector gives its result at every position of full and partial blocks.
 TEST_P(NormalizeVectorsTest, SpecialVectorsInEveryPosition)
 {
     const int count = 2 * Isa().lanes + 3;
-    for (const SpecialVector& row : kSpecialVectors)
-    {
+    for (const SpecialVector& row : kSpecialVectors) {
         SCOPED_TRACE(row.name);
         GuardedArray<float> vectors(3 * count);
         for (int i = 0; i < count; ++i)
@@ -63,8 +62,7 @@ TEST_P(NormalizeVectorsTest, SpecialVectorsInEveryPosition)
 // each vector gets the reference result of its instruction set's rounding.
 TEST_P(NormalizeVectorsTest, MatchesReferenceForEveryCount)
 {
-    for (int count = -1; count <= 2 * Isa().lanes + 5; ++count)
-    {
+    for (int count = -1; count <= 2 * Isa().lanes + 5; ++count) {
         SCOPED_TRACE(testing::Message() << "count " << count);
         const size_t n = std::max(count, 0);
         const std::vector<float> input = RandomFloats(3 * n, 100 + count, true);
@@ -101,8 +99,7 @@ TEST(NormalizeVectorsReference, RoundingsDifferOnLargeArray)
     const int count = 4099;
     std::vector<float> separate = RandomFloats(3 * count, 7, false);
     std::vector<float> fused = separate;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         ReferenceNormalize(&separate[3 * i], Rounding::Separate);
         ReferenceNormalize(&fused[3 * i], Rounding::Fused);
     }

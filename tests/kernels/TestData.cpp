@@ -20,8 +20,7 @@ std::vector<float> RandomFloats(size_t n, uint32_t seed, bool specials)
     std::uniform_int_distribution<int> sign(0, 1);
     std::vector<float> values(n);
     size_t special = 0;
-    for (size_t i = 0; i < n; ++i)
-    {
+    for (size_t i = 0; i < n; ++i) {
         if (specials && i % 7 == 6)
             values[i] = kSpecials[special++ % (sizeof kSpecials / sizeof kSpecials[0])];
         else

@@ -223,9 +223,9 @@ TEST(CajunReader, SameNameInDifferentObjectsIsFine)
 
 TEST(CajunReader, EveryTruncationFailsCleanly)
 {
-    const std::string strValid =
-        "{\"CurrentVersion\": [1, 2, 3], \"Beta\": [\"2024\"], \"o\": {\"t\": true, \"n\": null, \"s\": \"a\\\"\\u00e9\"},"
-        " \"x\": -1.5e3}";
+    const std::string strValid = "{\"CurrentVersion\": [1, 2, 3], \"Beta\": [\"2024\"], \"o\": {\"t\": true, \"n\": "
+                                 "null, \"s\": \"a\\\"\\u00e9\"},"
+                                 " \"x\": -1.5e3}";
     {
         json::Object kRoot;
         std::string strError;

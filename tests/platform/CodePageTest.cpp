@@ -22,8 +22,8 @@ std::string ToBytes(const std::wstring& strWide)
     const int nNeeded =
         WideCharToMultiByte(CP_ACP, 0, strWide.data(), static_cast<int>(strWide.size()), nullptr, 0, nullptr, nullptr);
     std::string strBytes(static_cast<size_t>(nNeeded), '\0');
-    EXPECT_EQ(nNeeded, WideCharToMultiByte(CP_ACP, 0, strWide.data(), static_cast<int>(strWide.size()),
-                                           strBytes.data(), nNeeded, nullptr, nullptr));
+    EXPECT_EQ(nNeeded, WideCharToMultiByte(CP_ACP, 0, strWide.data(), static_cast<int>(strWide.size()), strBytes.data(),
+                                           nNeeded, nullptr, nullptr));
     return strBytes;
 }
 
@@ -40,9 +40,15 @@ TEST(CodePage, DecodesUtf8AndReplacesMalformedSequences)
         {"two-byte", "\xC3\xA9", L"\u00E9"},
         {"three-byte", "\xE6\x97\xA5", L"\u65E5"},
         {"four-byte", "\xF0\x9F\x98\x80", L"\U0001F600"},
-        {"lone continuation", "a\x80" "b", L"a\uFFFDb"},
+        {"lone continuation",
+         "a\x80"
+         "b",
+         L"a\uFFFDb"},
         {"truncated sequence at end", "a\xE6\x97", L"a\uFFFD"},
-        {"truncated sequence before ascii", "\xE6" "a", L"\uFFFDa"},
+        {"truncated sequence before ascii",
+         "\xE6"
+         "a",
+         L"\uFFFDa"},
         {"overlong two-byte", "\xC0\xAF", L"\uFFFD\uFFFD"},
         {"overlong three-byte", "\xE0\x80\xAF", L"\uFFFD\uFFFD\uFFFD"},
         {"encoded surrogate", "\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},
@@ -111,7 +117,8 @@ TEST(CodePage, RefusesBadArgumentsAndShortBuffersWithTheirLastError)
          ERROR_INVALID_PARAMETER},
         {"empty input", [](wchar_t*, char*, BOOL*) { return MultiByteToWideChar(CP_ACP, 0, "abc", 0, nullptr, 0); },
          ERROR_INVALID_PARAMETER},
-        {"negative length", [](wchar_t*, char*, BOOL*) { return MultiByteToWideChar(CP_ACP, 0, "abc", -2, nullptr, 0); },
+        {"negative length",
+         [](wchar_t*, char*, BOOL*) { return MultiByteToWideChar(CP_ACP, 0, "abc", -2, nullptr, 0); },
          ERROR_INVALID_PARAMETER},
         {"split character",
          [](wchar_t*, char* b, BOOL*) { return WideCharToMultiByte(CP_ACP, 0, L"\u00E9", 1, b, 1, nullptr, nullptr); },

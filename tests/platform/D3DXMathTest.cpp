@@ -75,8 +75,7 @@ TEST(D3DXMath, MultiplyIntoAnInput)
 TEST(D3DXMath, InverseUndoesTheMatrixAndGivesItsDeterminant)
 {
     const std::vector<D3DXMATRIX> kMatrices = {
-        kAffine,
-        AxisRotation(0.6, 0.0, 0.8, 1.1),
+        kAffine, AxisRotation(0.6, 0.0, 0.8, 1.1),
         Make({1, 2, 0, 0.5f, 0, 1, 4, 0, 3, 0, 1, 0, 0.25f, 0, 0, 2}), // projective column
     };
     D3DXMATRIX kIdentity;
@@ -138,21 +137,26 @@ TEST(D3DXMath, QuaternionRotationMatrixSignRule)
     const std::vector<Case> kCases = {
         {"identity", AxisRotation(1, 0, 0, 0), {0, 0, 0, 1}},
         {"quarter turn about z", AxisRotation(0, 0, 1, kPi / 2), {0, 0, float(kHalfSqrt2), float(kHalfSqrt2)}},
-        {"quarter turn about -z keeps w positive", AxisRotation(0, 0, -1, kPi / 2),
+        {"quarter turn about -z keeps w positive",
+         AxisRotation(0, 0, -1, kPi / 2),
          {0, 0, -float(kHalfSqrt2), float(kHalfSqrt2)}},
-        {"three-quarter turn about z flips to w positive", AxisRotation(0, 0, 1, 1.5 * kPi),
+        {"three-quarter turn about z flips to w positive",
+         AxisRotation(0, 0, 1, 1.5 * kPi),
          {0, 0, -float(kHalfSqrt2), float(kHalfSqrt2)}},
         {"half turn about x", AxisRotation(1, 0, 0, kPi), {1, 0, 0, 0}},
         {"half turn about y", AxisRotation(0, 1, 0, kPi), {0, 1, 0, 0}},
         {"half turn about z", AxisRotation(0, 0, 1, kPi), {0, 0, 1, 0}},
         {"half turn about -y is the same turn", AxisRotation(0, -1, 0, kPi), {0, 1, 0, 0}},
-        {"half turn about x+y, tie goes to x", AxisRotation(kHalfSqrt2, kHalfSqrt2, 0, kPi),
+        {"half turn about x+y, tie goes to x",
+         AxisRotation(kHalfSqrt2, kHalfSqrt2, 0, kPi),
          {float(kHalfSqrt2), float(kHalfSqrt2), 0, 0}},
-        {"half turn about x-y", AxisRotation(kHalfSqrt2, -kHalfSqrt2, 0, kPi),
+        {"half turn about x-y",
+         AxisRotation(kHalfSqrt2, -kHalfSqrt2, 0, kPi),
          {float(kHalfSqrt2), -float(kHalfSqrt2), 0, 0}},
         // Trace below 0 and three equal diagonal elements: x is made positive, so w
         // comes out negative.
-        {"150 degrees about -(1,1,1)", AxisRotation(-kInvSqrt3, -kInvSqrt3, -kInvSqrt3, kPi * 150 / 180),
+        {"150 degrees about -(1,1,1)",
+         AxisRotation(-kInvSqrt3, -kInvSqrt3, -kInvSqrt3, kPi * 150 / 180),
          {kAxisPart, kAxisPart, kAxisPart, -float(std::cos(kPi * 75 / 180))}},
     };
     for (const Case& c : kCases) {

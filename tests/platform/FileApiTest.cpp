@@ -68,8 +68,7 @@ TEST_F(FileApiTest, ListingFailuresGiveTheirCodes)
         {"trailing separator", L"C:\\f.txt\\", ERROR_FILE_NOT_FOUND},
         {"empty path", L"", ERROR_PATH_NOT_FOUND},
     };
-    for (const Case& kCase : kCases)
-    {
+    for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         DWORD dwError = 0;
         EXPECT_TRUE(List(kCase.strPattern, &dwError).empty());
@@ -132,8 +131,7 @@ TEST_F(FileApiTest, ChangingCallsAnswerWindowsErrorCodes)
         {"copy into missing folder", [] { return CopyFileW(L"C:\\Full\\f", L"C:\\no\\x", FALSE); },
          ERROR_PATH_NOT_FOUND},
     };
-    for (const Case& kCase : kCases)
-    {
+    for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         SetLastError(ERROR_SUCCESS);
         EXPECT_FALSE(kCase.fnCall());

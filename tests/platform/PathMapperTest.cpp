@@ -36,8 +36,7 @@ TEST_F(PathMapperTest, MapsDrivesSeparatorsAndDotComponents)
         {"relative path", L"a\\b", "a/b"},
         {"non-ASCII name", L"C:\\\u00e9t\u00e9", strRoot + "/C/\xc3\xa9t\xc3\xa9"},
     };
-    for (const Case& kCase : kCases)
-    {
+    for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         EXPECT_EQ(win32::MapPath(kCase.strPath), kCase.strExpected);
     }
@@ -102,8 +101,7 @@ TEST_F(PathMapperTest, MixedCasePathsThatExistOnlyPartly)
         {"a drive whose folder is missing", L"e:\\users\\x", win32::DriveRoot() + "/E/users/x"},
         {"the drive alone", L"c:\\", strC},
     };
-    for (const Case& kCase : kCases)
-    {
+    for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         EXPECT_EQ(win32::MapPath(kCase.strPath), kCase.strExpected);
     }
@@ -185,8 +183,7 @@ TEST_F(PathMapperTest, KeptFolderNamesFollowEveryChange)
     EXPECT_EQ(win32::MapPath(L"C:\\Kept\\q.txt"), strC + "/Kept/Q.txt");
 
     // More folders than are kept at once: the first one's changes are still seen.
-    for (int i = 0; i < 300; ++i)
-    {
+    for (int i = 0; i < 300; ++i) {
         ASSERT_EQ(::mkdir((strC + "/F" + std::to_string(i)).c_str(), 0755), 0);
         EXPECT_EQ(win32::MapPath(L"C:\\F" + std::to_wstring(i) + L"\\a"), strC + "/F" + std::to_string(i) + "/a");
     }
@@ -200,8 +197,9 @@ TEST(DriveRootSetting, DefaultsUnderTheUsersDataFolder)
 {
     ::unsetenv(win32::kDriveRootSetting);
     const char* pszData = std::getenv("XDG_DATA_HOME");
-    const std::string strExpected = pszData && *pszData ? std::string(pszData) + "/qvgoz/drives"
-                                                        : std::string(std::getenv("HOME")) + "/.local/share/qvgoz/drives";
+    const std::string strExpected = pszData && *pszData
+                                        ? std::string(pszData) + "/qvgoz/drives"
+                                        : std::string(std::getenv("HOME")) + "/.local/share/qvgoz/drives";
     EXPECT_EQ(win32::DriveRoot(), strExpected);
 }
 
@@ -214,14 +212,22 @@ TEST(Wildcard, MatchesAsWindowsDoesWithoutRegardToCase)
         bool bMatch;
     };
     const Case kCases[] = {
-        {L"readme", L"*.*", true},         {L"a.b.c", L"*.*", true},     {L".", L"*.*", true},
-        {L"Image.PNG", L"*.png", true},    {L"image.png.bak", L"*.png", false},
-        {L"a", L"a.*", true},              {L"abc", L"a?c", true},       {L"ac", L"a?c", false},
-        {L"GoZ_Config.txt", L"goz_*", true}, {L"x", L"", false},         {L"\u00c9T\u00c9", L"\u00e9t\u00e9", true},
-        {L"ab", L"*b*", true},             {L"aXbXc", L"a*b*c", true},   {L"aXbX", L"a*b*c", false},
+        {L"readme", L"*.*", true},
+        {L"a.b.c", L"*.*", true},
+        {L".", L"*.*", true},
+        {L"Image.PNG", L"*.png", true},
+        {L"image.png.bak", L"*.png", false},
+        {L"a", L"a.*", true},
+        {L"abc", L"a?c", true},
+        {L"ac", L"a?c", false},
+        {L"GoZ_Config.txt", L"goz_*", true},
+        {L"x", L"", false},
+        {L"\u00c9T\u00c9", L"\u00e9t\u00e9", true},
+        {L"ab", L"*b*", true},
+        {L"aXbXc", L"a*b*c", true},
+        {L"aXbX", L"a*b*c", false},
     };
-    for (const Case& kCase : kCases)
-    {
+    for (const Case& kCase : kCases) {
         SCOPED_TRACE(testing::Message() << win32::ToUtf8(kCase.pszName) << " ~ " << win32::ToUtf8(kCase.pszPattern));
         EXPECT_EQ(win32::MatchWildcard(kCase.pszName, kCase.pszPattern), kCase.bMatch);
     }
@@ -242,8 +248,7 @@ TEST_F(PathMapperTest, FullPathNameNormalisesWithoutTouchingTheFileSystem)
         {"above the root", L"C:\\..\\a", L"C:\\a"},
         {"drive only", L"C:", L"C:\\"},
     };
-    for (const Case& kCase : kCases)
-    {
+    for (const Case& kCase : kCases) {
         SCOPED_TRACE(kCase.pszName);
         wchar_t szBuffer[64];
         const DWORD dwLength = GetFullPathNameW(kCase.pszPath, 64, szBuffer, nullptr);

@@ -9,12 +9,12 @@ TEST(Process, SeamsCanBeReplacedAndStartsAreRecorded)
 {
     win32::ClearCallLog();
     std::vector<std::wstring> kSeen;
-    win32::SetStartDetachedFunction([&](const std::wstring& strProgram, const std::vector<std::wstring>& kArguments,
-                                        const std::wstring&) {
-        kSeen.push_back(strProgram);
-        kSeen.insert(kSeen.end(), kArguments.begin(), kArguments.end());
-        return true;
-    });
+    win32::SetStartDetachedFunction(
+        [&](const std::wstring& strProgram, const std::vector<std::wstring>& kArguments, const std::wstring&) {
+            kSeen.push_back(strProgram);
+            kSeen.insert(kSeen.end(), kArguments.begin(), kArguments.end());
+            return true;
+        });
     win32::SetProcessRunningFunction([](const std::wstring& strName) { return strName == L"ZBrush.exe"; });
     EXPECT_TRUE(win32::StartDetached(L"C:\\ZBrush\\ZBrush.exe", {L"a", L"b c"}, L""));
     EXPECT_EQ(kSeen, (std::vector<std::wstring>{L"C:\\ZBrush\\ZBrush.exe", L"a", L"b c"}));

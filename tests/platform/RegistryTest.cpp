@@ -35,7 +35,8 @@ protected:
         wchar_t szValue[128] = {};
         DWORD dwSize = sizeof szValue;
         DWORD dwType = REG_NONE;
-        const LSTATUS nQuery = RegQueryValueExW(hKey, pszName, nullptr, &dwType, reinterpret_cast<BYTE*>(szValue), &dwSize);
+        const LSTATUS nQuery =
+            RegQueryValueExW(hKey, pszName, nullptr, &dwType, reinterpret_cast<BYTE*>(szValue), &dwSize);
         EXPECT_EQ(RegCloseKey(hKey), ERROR_SUCCESS);
         if (nQuery != ERROR_SUCCESS)
             return L"<error " + std::to_wstring(nQuery) + L">";
@@ -48,13 +49,11 @@ protected:
         HKEY hKey = nullptr;
         if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, pszKey, 0, KEY_READ | samView, &hKey) != ERROR_SUCCESS)
             return kNames;
-        for (DWORD i = 0;; ++i)
-        {
+        for (DWORD i = 0;; ++i) {
             wchar_t szName[64];
             DWORD cchName = 64;
             const LSTATUS nStatus = RegEnumKeyExW(hKey, i, szName, &cchName, nullptr, nullptr, nullptr, nullptr);
-            if (nStatus != ERROR_SUCCESS)
-            {
+            if (nStatus != ERROR_SUCCESS) {
                 EXPECT_EQ(nStatus, ERROR_NO_MORE_ITEMS);
                 break;
             }
@@ -201,7 +200,8 @@ TEST_F(RegistryFileTest, LoadsTheFileTheSettingNames)
     ::setenv(win32::kRegistryFileSetting, File("set.ini").c_str(), 1);
     EXPECT_TRUE(win32::LoadRegistryFromSetting());
     ::unsetenv(win32::kRegistryFileSetting);
-    EXPECT_EQ(Read(0, L"SOFTWARE\\Maxon\\ZBrush 2024", L"@"), L"<error 2>") << "\"@\" names the default value in the file only";
+    EXPECT_EQ(Read(0, L"SOFTWARE\\Maxon\\ZBrush 2024", L"@"), L"<error 2>")
+        << "\"@\" names the default value in the file only";
     EXPECT_EQ(Read(0, L"SOFTWARE\\Maxon\\ZBrush 2024", nullptr), L"default");
 }
 
@@ -215,15 +215,14 @@ TEST_F(RegistryFileTest, RefusesValuesTheFileCannotHold)
 // nothing above them is created either; the file keeps every name it holds.
 TEST_F(RegistryFileTest, RefusesKeyNamesTheFileCannotKeep)
 {
-    const wchar_t* const kRefused[] = {L"Line\nBreak", L"Carriage\rReturn", L" Leading", L"Trailing ",
-                                       L"Tab\t", L"\tTab"};
-    for (const wchar_t* pszName : kRefused)
-    {
+    const wchar_t* const kRefused[] = {L"Line\nBreak", L"Carriage\rReturn", L" Leading", L"Trailing ", L"Tab\t",
+                                       L"\tTab"};
+    for (const wchar_t* pszName : kRefused) {
         SCOPED_TRACE(QString::fromWCharArray(pszName).toStdString());
         win32::ClearRegistry();
         EXPECT_FALSE(win32::CreateRegistryKey(HKEY_LOCAL_MACHINE, RegistryView::k64, L"New\\" + std::wstring(pszName)));
-        EXPECT_FALSE(win32::SetRegistryString(HKEY_LOCAL_MACHINE, RegistryView::k64,
-                                              std::wstring(pszName) + L"\\Below", L"V", L"x"));
+        EXPECT_FALSE(win32::SetRegistryString(HKEY_LOCAL_MACHINE, RegistryView::k64, std::wstring(pszName) + L"\\Below",
+                                              L"V", L"x"));
         HKEY hKey = nullptr;
         EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"New", 0, KEY_READ, &hKey), ERROR_FILE_NOT_FOUND);
         // A value name the file cannot keep stops the save.
@@ -261,8 +260,7 @@ TEST_F(RegistryFileTest, MalformedFilesLeaveTheRegistryUnchanged)
     for (int n = 0; n < kValidFile.size(); ++n)
         kInputs.push_back(kValidFile.left(n));
 
-    for (size_t i = 0; i < kInputs.size(); ++i)
-    {
+    for (size_t i = 0; i < kInputs.size(); ++i) {
         SCOPED_TRACE(i < kCases.size() ? kCases[i].first : "truncation");
         win32::ClearRegistry();
         win32::SetRegistryString(HKEY_LOCAL_MACHINE, RegistryView::k64, L"Keep", L"V", L"kept");

@@ -65,8 +65,9 @@ TEST_F(SecurityTest, GrantingMergesIntoTheAccessListAndOwnersAreKept)
 
     const win32::FileSecurity kSecurity = win32::GetFileSecurityState(L"c:/f");
     EXPECT_EQ(kSecurity.strOwner, L"S-1-5-32-544");
-    EXPECT_EQ(kSecurity.kEntries, (std::vector<win32::AccessEntry>{
-                                      {L"S-1-5-18", GENERIC_ALL}, {L"S-1-5-32-544", GENERIC_ALL}, {strSid, GENERIC_ALL}}));
+    EXPECT_EQ(kSecurity.kEntries,
+              (std::vector<win32::AccessEntry>{
+                  {L"S-1-5-18", GENERIC_ALL}, {L"S-1-5-32-544", GENERIC_ALL}, {strSid, GENERIC_ALL}}));
     std::wstring strMissing = L"C:\\none";
     EXPECT_EQ(SetNamedSecurityInfoW(strMissing.data(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, strSid.data(),
                                     nullptr, nullptr, nullptr),

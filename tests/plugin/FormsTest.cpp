@@ -105,7 +105,8 @@ TEST_F(Forms, ThePluginFormHoldsTheTwelveObjects)
         EXPECT_EQ(kField.first->objectName(), kField.second);
     }
     EXPECT_EQ(kUi.GetRootWidget(), kUi.GoZPlugin);
-    for (QAction* pAction : {kUi.qtGoZAction, kUi.qtExpressionGoZAction, kUi.qtGoZAction_2, kUi.qtExpressionGoZAction_2})
+    for (QAction* pAction :
+         {kUi.qtGoZAction, kUi.qtExpressionGoZAction, kUi.qtGoZAction_2, kUi.qtExpressionGoZAction_2})
         EXPECT_FALSE(pAction->isCheckable()) << pAction->objectName().toStdString();
     EXPECT_EQ(kBuilder.GetPresetPath(), FORM_FOLDER + "QVGoZPlugin.preset");
     EXPECT_TRUE(QFile::exists(kBuilder.GetPresetPath()));

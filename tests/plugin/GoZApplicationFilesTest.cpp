@@ -177,8 +177,7 @@ TEST_F(GoZApplicationFilesTest, ForceDateBoundary)
         {"14 August 2018, midnight", QDateTime(QDate(2018, 8, 14), QTime(0, 0), Qt::LocalTime), false},
         {"a later year", QDateTime(QDate(2024, 1, 1), QTime(12, 0), Qt::LocalTime), false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_kFixture.WriteFile(kTarget + L"GoZBrushToFG.exe", "program v1");
         m_kFixture.WriteFile(kTarget + L"GoZ_Info.txt", "old info");
@@ -188,7 +187,8 @@ TEST_F(GoZApplicationFilesTest, ForceDateBoundary)
         EXPECT_EQ(Deploy(false), KTS_OK);
         EXPECT_EQ(Deployed(L"GoZBrushToFG.exe"), c.replaced ? "program v2" : "program v1");
         EXPECT_EQ(Deployed(L"GoZ_Info.txt"), c.replaced ? "GOZ_OBJECT_LIST = GoZ_ObjectList.txt\n" : "old info");
-        EXPECT_EQ(Deployed(L"GoZ_Config.txt"), c.replaced ? "NAME = Figmora\n" + HostPathLine() + "\n" : "PATH = old\n");
+        EXPECT_EQ(Deployed(L"GoZ_Config.txt"),
+                  c.replaced ? "NAME = Figmora\n" + HostPathLine() + "\n" : "PATH = old\n");
     }
 }
 
@@ -214,8 +214,7 @@ TEST_F(GoZApplicationFilesTest, ConfigurationBytes)
         {"empty source", "", ""},
         {"Windows line ends", "A = 1\r\nPATH = x\r\n", "A = 1\n" + strPath + "\n"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteSource(L"GoZ_Config.txt", c.source);
         EXPECT_EQ(Deploy(true), KTS_OK);
@@ -246,7 +245,8 @@ TEST_F(GoZApplicationFilesTest, BeforeExportFailuresShowTheirMessage)
          "[QVGoZBursh] Please install ZBrush"},
         {"no ZBrush GoZ marker",
          [](CZBrushFixture&) {
-             QFile::remove(QString::fromStdString(CZBrushFixture::Native(kPixologic + L"GoZBrush/GoZBrushFromApp.exe")));
+             QFile::remove(
+                 QString::fromStdString(CZBrushFixture::Native(kPixologic + L"GoZBrush/GoZBrushFromApp.exe")));
          },
          "[QVGoZBursh] Please install ZBrush"},
         {"application folder cannot be created",
@@ -270,8 +270,7 @@ TEST_F(GoZApplicationFilesTest, BeforeExportFailuresShowTheirMessage)
          },
          "[QVGoZBursh] Fail to copy necessary files"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(QString::fromStdString(CZBrushFixture::Native(L"C:\\users"))).removeRecursively();
         m_kFixture.WriteFile(kPixologic + L"GoZBrush/GoZBrushFromApp.exe", "zbrush goz");
@@ -297,8 +296,7 @@ TEST_F(GoZApplicationFilesTest, PluginFirstStartDeploysThePackageFiles)
     ASSERT_EQ(kLibrary.Load(QStringLiteral(QVGOZ_PLUGIN_DIR)), KTS_OK);
     ASSERT_EQ(kLibrary.GetPlugin()->Initialize(QStringLiteral(QVGOZ_PLUGIN_DIR), QString(), &m_kHost), KTS_OK);
     EXPECT_TRUE(FlagWritten());
-    for (const wchar_t* pName : {L"GoZBrushToFG.exe", L"GoZMakeObjectPath.exe", L"GoZ_Info.txt", L"GoZ_Config.txt"})
-    {
+    for (const wchar_t* pName : {L"GoZBrushToFG.exe", L"GoZMakeObjectPath.exe", L"GoZ_Info.txt", L"GoZ_Config.txt"}) {
         SCOPED_TRACE(QString::fromWCharArray(pName).toStdString());
         EXPECT_TRUE(CZBrushFixture::Exists(kTarget + pName));
     }

@@ -30,7 +30,8 @@ const QString kCloseZBrush =
 
 std::string InstalledCopy(int nMinor)
 {
-    return R"({"CurrentVersion" : [1, )" + std::to_string(nMinor) + R"(, 0], "MaxZBrushVersion" : 2025, "MinZBrushVersion" : 2021})";
+    return R"({"CurrentVersion" : [1, )" + std::to_string(nMinor) +
+           R"(, 0], "MaxZBrushVersion" : 2025, "MinZBrushVersion" : 2021})";
 }
 
 // A plug-in folder with the ZBrush-side package, a machine with ZBrush
@@ -65,8 +66,7 @@ protected:
     {
         m_kZBrush.Register(kPixologic, strName, strVersion, strFolder + L"\\");
         m_kZBrush.InstallZBrush(strFolder);
-        if (strInstalled)
-        {
+        if (strInstalled) {
             const std::wstring strPlugins = strFolder + L"\\ZStartup\\ZPlugs64";
             CZBrushFixture::WriteFile(strPlugins + L"\\FGGoZ.zsc", "script v1");
             CZBrushFixture::WriteFile(strPlugins + L"\\FGGoZData\\version.json", *strInstalled);
@@ -97,8 +97,10 @@ protected:
     static bool HoldsNewPackage(const std::wstring& strPlugins)
     {
         return CZBrushFixture::ReadFile(strPlugins + L"\\FGGoZ.zsc") == std::optional<std::string>("script v2") &&
-               CZBrushFixture::ReadFile(strPlugins + L"\\FGGoZData\\version.json") == std::optional<std::string>(kPackageJson) &&
-               CZBrushFixture::ReadFile(strPlugins + L"\\FGGoZData\\Icons\\logo.txt") == std::optional<std::string>("logo v2") &&
+               CZBrushFixture::ReadFile(strPlugins + L"\\FGGoZData\\version.json") ==
+                   std::optional<std::string>(kPackageJson) &&
+               CZBrushFixture::ReadFile(strPlugins + L"\\FGGoZData\\Icons\\logo.txt") ==
+                   std::optional<std::string>("logo v2") &&
                !CZBrushFixture::Exists(strPlugins + L"\\FGGoZData\\stale.txt");
     }
 
@@ -178,13 +180,14 @@ TEST_F(GoZPackageInstallTest, UserAnswersWhileZBrushRuns)
     const Case cases[] = {
         {"user refuses", {QV::IUIService::BUTTON_NO}, 1},
         {"user closes the message box", {QV::IUIService::BUTTON_CANCEL}, 1},
-        {"ZBrush still running after each Yes", {QV::IUIService::BUTTON_YES, QV::IUIService::BUTTON_YES, QV::IUIService::BUTTON_NO}, 3},
+        {"ZBrush still running after each Yes",
+         {QV::IUIService::BUTTON_YES, QV::IUIService::BUTTON_YES, QV::IUIService::BUTTON_NO},
+         3},
     };
     AddZBrush(L"ZBrush 2023", L"2023.1.2", kZB2023, InstalledCopy(1));
     m_kZBrush.WriteGoZConfigFolder(kZB2023);
     m_kZBrush.SetRunningPrograms({L"ZBrush.exe"});
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_kHost.GetLog().Clear();
         ScriptAnswers(c.answers);
@@ -266,8 +269,7 @@ TEST_F(GoZPackageInstallTest, NoTargets)
         {"newer than the package supports", L"2026.0", true, true},
         {"older than the package supports", L"2020.1", true, true},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_kZBrush.ClearRegistry();
         const std::wstring strFolder = L"C:\\Case " + std::to_wstring(&c - cases);
@@ -339,8 +341,9 @@ TEST_F(GoZPackageInstallTest, CopyFailsWhenTheScriptIsMissing)
 {
     KT::CArrayList<std::wstring> kTargets;
     ASSERT_EQ(kTargets.Add(kPlugins2023), KTS_OK);
-    EXPECT_EQ(CopyGoZPackageFiles(m_strPlugin + L"ZBScript\\Missing.zsc", m_strPlugin + L"ZBScript\\FGGoZData\\", kTargets),
-              KTE_FAIL);
+    EXPECT_EQ(
+        CopyGoZPackageFiles(m_strPlugin + L"ZBScript\\Missing.zsc", m_strPlugin + L"ZBScript\\FGGoZData\\", kTargets),
+        KTE_FAIL);
     EXPECT_EQ(CopyGoZPackageFiles(m_strPlugin + L"ZBScript\\FGGoZ.zsc", m_strPlugin + L"ZBScript\\FGGoZData\\",
                                   KT::CArrayList<std::wstring>()),
               KTS_OK);

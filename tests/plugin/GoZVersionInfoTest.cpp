@@ -63,11 +63,11 @@ TEST_F(GoZVersionInfoTest, MissingOrMalformedContent)
         {"empty file", ""},
         {"not JSON", "version 1.0"},
         {"truncated", R"({"CurrentVersion" : [1, 0], "MaxZBrushVersion" : 20)"},
-        {"values of other kinds", R"({"CurrentVersion" : 1, "MaxZBrushVersion" : "2025", "BetaZBrushVersion" : "2024 Beta"})"},
+        {"values of other kinds",
+         R"({"CurrentVersion" : 1, "MaxZBrushVersion" : "2025", "BetaZBrushVersion" : "2024 Beta"})"},
         {"top level array", "[1, 2]"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_kFixture.WriteFile(m_strPath, c.text);
         GoZVersionInfo kInfo = WithVersion({9});
@@ -85,8 +85,7 @@ TEST_F(GoZVersionInfoTest, EveryTruncationReadsWithoutFailing)
 {
     const std::string strValid = R"({"CurrentVersion" : [1, 2], "MinVersionRequired" : [1], "MaxZBrushVersion" : 2025,)"
                                  R"( "MinZBrushVersion" : 2021, "BetaZBrushVersion" : ["2024.0 Beta"]} )";
-    for (size_t n = 0; n <= strValid.size(); ++n)
-    {
+    for (size_t n = 0; n <= strValid.size(); ++n) {
         SCOPED_TRACE(n);
         m_kFixture.WriteFile(m_strPath, strValid.substr(0, n));
         GoZVersionInfo kInfo;
@@ -121,8 +120,7 @@ TEST(IsNewerGoZPackage, ElementByElement)
         {"installed copy without a version", {1}, {}, true},
         {"package without a version", {}, {1}, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(IsNewerGoZPackage(WithVersion(c.package), WithVersion(c.installed)), c.newer);
     }

@@ -24,8 +24,7 @@ public:
             if (pDialog == nullptr)
                 return;
             m_bShown = true;
-            if (QComboBox* pComboBox = pDialog->findChild<QComboBox*>())
-            {
+            if (QComboBox* pComboBox = pDialog->findChild<QComboBox*>()) {
                 for (int i = 0; i < pComboBox->count(); ++i)
                     m_kItems.append(pComboBox->itemText(i));
                 if (nPick >= 0)

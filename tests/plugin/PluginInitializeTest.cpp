@@ -56,8 +56,10 @@ TEST_F(PluginInitialize, BuildsTheUiCreatesTheDialogsAndConnects)
         kSteps.append(kCall.strOperation);
     // Each return dialog asks for the host data folder of its split settings paths,
     // then for the sender of the GoZ-data-updated signal.
-    EXPECT_EQ(kSteps, QStringList({"Query()->GetMainWindow", "Query()->GetFolderPath", "GetEventSender", "Query()->GetFolderPath", "GetEventSender", "GetEventSender", "GetEventSender", "GetEventSender",
-                                   "GetEventSender", "GetEventSender", "GetEventSender", "GetFigmoraEventSender", "GetEventSender", "GetEventSender",
+    EXPECT_EQ(kSteps, QStringList({"Query()->GetMainWindow", "Query()->GetFolderPath", "GetEventSender",
+                                   "Query()->GetFolderPath", "GetEventSender", "GetEventSender", "GetEventSender",
+                                   "GetEventSender", "GetEventSender", "GetEventSender", "GetEventSender",
+                                   "GetFigmoraEventSender", "GetEventSender", "GetEventSender",
                                    "File()->GetPluginTestName", "AutoTest()->RegisterPlugin", "GetEventSender"}));
     ASSERT_EQ(m_kHost.GetAutoTest().m_kRegistered.size(), 1);
     EXPECT_EQ(m_kHost.GetAutoTest().m_kRegistered[0].first, m_pPlugin);
@@ -114,9 +116,12 @@ TEST(PluginInitializeFailure, StopsAtTheFailingStep)
         {"not a resource file", kGarbageFolder.path() + "/", true, -1, KTE_INVALIDDATA, {}},
         {"resource file without the plug-in form", QVGOZ_NOFORM_PLUGIN_DIR, true, -1, KTE_FILENOTFOUND, {}},
         {"mesh return dialog not allocated", QVGOZ_PLUGIN_DIR, true, 0, KTE_INVALIDDATA, {}},
-        {"expression return dialog not allocated", QVGOZ_PLUGIN_DIR, true, 1, KTE_INVALIDDATA,
-         {"QV::ZBrushToFGDlg"}},
-        {"export dialog not allocated", QVGOZ_PLUGIN_DIR, true, 2, KTE_INVALIDDATA,
+        {"expression return dialog not allocated", QVGOZ_PLUGIN_DIR, true, 1, KTE_INVALIDDATA, {"QV::ZBrushToFGDlg"}},
+        {"export dialog not allocated",
+         QVGOZ_PLUGIN_DIR,
+         true,
+         2,
+         KTE_INVALIDDATA,
          {"QV::ZBrushToFGDlg", "QV::ExpressionZBrushToFGDlg"}},
     };
     for (const Row& kRow : kRows) {

@@ -51,6 +51,7 @@ TEST_F(PluginUpdateUi, DecisionTable)
         m_kScene.m_pCurrentAvatar = pCharacter;
         return pCharacter;
     };
+    // clang-format off
     const Row kRows[] = {
         {"nothing picked, no character", [] { return Pick{}; }, BOTH_OFF},
         {"nothing picked, character in editing mode", [&] { Editing(); return Pick{}; }, EXPRESSION_ON},
@@ -87,6 +88,7 @@ TEST_F(PluginUpdateUi, DecisionTable)
         {"usable prop while playing", [&] { m_kScene.m_bPlaying = true; return Pick{Object(3, 3, true)}; }, BOTH_OFF},
         {"editing while playing", [&] { m_kScene.m_bPlaying = true; Editing(); return Pick{}; }, BOTH_OFF},
     };
+    // clang-format on
     for (const Row& kRow : kRows) {
         SCOPED_TRACE(kRow.pszName);
         m_kScene.m_pCurrentAvatar = nullptr;
@@ -111,6 +113,7 @@ TEST_F(PluginUpdateUi, AFailingQueryLeavesBothActionsAsTheyWere)
         const char* pszName;
         std::function<CHostObject*()> fnFailing;
     };
+    // clang-format off
     const Row kRows[] = {
         {"node type", [&] {
              CHostObject* p = Object(5, 7, true);
@@ -123,6 +126,7 @@ TEST_F(PluginUpdateUi, AFailingQueryLeavesBothActionsAsTheyWere)
              return p;
          }},
     };
+    // clang-format on
     for (const Row& kRow : kRows) {
         SCOPED_TRACE(kRow.pszName);
         m_kHost.Select({Object(3, 3, true)});
@@ -216,12 +220,14 @@ TEST_F(PluginUpdateUi, OnlyBlendShapeEditEventsRefreshTheActions)
         QV::CBaseEvent* pEvent;
         bool bRefreshes;
     };
+    // clang-format off
     const Row kRows[] = {
         {"other event", &kBase, false},
         {"no event", nullptr, false},
         {"blend-shape edit", &kEdit, true},
         {"blend-shape edit of another build", &kHostEdit, true},
     };
+    // clang-format on
     for (const Row& kRow : kRows) {
         SCOPED_TRACE(kRow.pszName);
         m_kHost.GetLog().Clear();

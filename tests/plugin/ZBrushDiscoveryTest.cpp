@@ -31,8 +31,7 @@ TEST(NormalizeZBrushVersion, Table)
         {"empty", L"", L""},
         {"only a dot", L".2023", L""},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(NormalizeZBrushVersion(c.raw), c.expected);
     }
@@ -66,7 +65,7 @@ TEST_F(ZBrushDiscoveryTest, GoZConfigFolderTable)
     struct Case
     {
         const char* name;
-        std::optional<std::string> config;  // nullopt: no file
+        std::optional<std::string> config; // nullopt: no file
         std::wstring expected;
     };
     const Case cases[] = {
@@ -79,11 +78,13 @@ TEST_F(ZBrushDiscoveryTest, GoZConfigFolderTable)
         {"quote right before the program name: empty", "PATH = \"ZBrush.exe\"\n", L""},
         {"program name at the line start: empty", "ZBrush.exe\n", L""},
         {"no line names the program", "PATH = \"C:\\A\\zbrush.exe\"\n", L""},
-        {"UTF-8 folder", "PATH = \"C:\\Gr\xC3\xBC\xC3\x9F" "e\\ZBrush.exe\"\r\n", L"C:\\Gr\u00FC\u00DFe"},
+        {"UTF-8 folder",
+         "PATH = \"C:\\Gr\xC3\xBC\xC3\x9F"
+         "e\\ZBrush.exe\"\r\n",
+         L"C:\\Gr\u00FC\u00DFe"},
         {"no final line break", "PATH = \"D:\\ZB\\ZBrush.exe\"", L"D:\\ZB"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_kFixture.RemoveGoZConfig();
         if (c.config)
@@ -98,8 +99,7 @@ TEST_F(ZBrushDiscoveryTest, EveryTruncationOfTheConfigurationReads)
 {
     const std::string strValid = "NAME = ZBrush\nPATH = \"C:\\ZB\\ZBrush.exe\"\n";
     const size_t nComplete = strValid.find("ZBrush.exe") + 10;
-    for (size_t n = 0; n <= strValid.size(); ++n)
-    {
+    for (size_t n = 0; n <= strValid.size(); ++n) {
         SCOPED_TRACE(n);
         m_kFixture.WriteGoZConfig(strValid.substr(0, n));
         std::wstring strFolder = L"stale";
@@ -125,7 +125,7 @@ TEST_F(ZBrushDiscoveryTest, LookupTable)
     {
         const char* name;
         std::vector<RegistryEntry> entries;
-        std::optional<std::wstring> configuredFolder;  // written as GoZ_Config.txt's ZBrush line
+        std::optional<std::wstring> configuredFolder; // written as GoZ_Config.txt's ZBrush line
         KT::Result configuredResult;
         std::wstring configuredLocation;
         std::wstring configuredTag;
@@ -138,63 +138,98 @@ TEST_F(ZBrushDiscoveryTest, LookupTable)
          {{kMaxon, L"ZBrush 2023", L"2023.1.0", L"C:\\Maxon\\ZBrush 2023"},
           {kPixologic, L"ZBrush 2023", L"2023.2.0", L"C:\\Pixologic\\ZBrush 2023"}},
          L"C:\\Pixologic\\ZBrush 2023",
-         KTS_OK, L"C:\\Pixologic\\ZBrush 2023", L"2023",
-         KTS_OK, L"C:\\Maxon\\ZBrush 2023", L"2023"},
+         KTS_OK,
+         L"C:\\Pixologic\\ZBrush 2023",
+         L"2023",
+         KTS_OK,
+         L"C:\\Maxon\\ZBrush 2023",
+         L"2023"},
         {"beta",
          {{kPixologic, L"ZBrush 2024 Beta", L"2024.0 Beta", L"C:\\ZBrush 2024 Beta"}},
          L"C:\\ZBrush 2024 Beta",
-         KTS_OK, L"C:\\ZBrush 2024 Beta", L"2024_Beta",
-         KTS_OK, L"C:\\ZBrush 2024 Beta", L"2024_Beta"},
+         KTS_OK,
+         L"C:\\ZBrush 2024 Beta",
+         L"2024_Beta",
+         KTS_OK,
+         L"C:\\ZBrush 2024 Beta",
+         L"2024_Beta"},
         {"unsupported old year alone, configured",
          {{kPixologic, L"ZBrush 2020", L"2020.1.4", L"C:\\ZBrush 2020"}},
          L"C:\\ZBrush 2020",
-         KTE_FAIL, L"", L"0",
-         KTE_FAIL, L"", L"0"},
+         KTE_FAIL,
+         L"",
+         L"0",
+         KTE_FAIL,
+         L"",
+         L"0"},
         {"letter case and trailing separators in the configured folder",
          {{kMaxon, L"Maxon ZBrush 2023", L"2023.1", L"C:\\Program Files\\Maxon ZBrush 2023\\\\"}},
          L"c:\\PROGRAM FILES\\maxon zbrush 2023",
-         KTS_OK, L"C:\\Program Files\\Maxon ZBrush 2023\\\\", L"2023",
-         KTS_OK, L"C:\\Program Files\\Maxon ZBrush 2023\\\\", L"2023"},
+         KTS_OK,
+         L"C:\\Program Files\\Maxon ZBrush 2023\\\\",
+         L"2023",
+         KTS_OK,
+         L"C:\\Program Files\\Maxon ZBrush 2023\\\\",
+         L"2023"},
         {"sub-key with a location but no version",
          {{kMaxon, L"ZBrush 2025", std::nullopt, L"C:\\ZBrush 2025"},
           {kPixologic, L"ZBrush 2022", L"2022.0.8", L"C:\\ZBrush 2022"}},
          L"C:\\ZBrush 2025",
-         KTE_FAIL, L"", L"0",
-         KTS_OK, L"C:\\ZBrush 2022", L"2022"},
+         KTE_FAIL,
+         L"",
+         L"0",
+         KTS_OK,
+         L"C:\\ZBrush 2022",
+         L"2022"},
         {"version without a location is skipped",
-         {{kMaxon, L"ZBrush 2025", L"2025.0", std::nullopt},
-          {kMaxon, L"ZBrush 2021", L"2021.6", L"C:\\ZBrush 2021"}},
+         {{kMaxon, L"ZBrush 2025", L"2025.0", std::nullopt}, {kMaxon, L"ZBrush 2021", L"2021.6", L"C:\\ZBrush 2021"}},
          L"C:\\ZBrush 2021",
-         KTS_OK, L"C:\\ZBrush 2021", L"2021",
-         KTS_OK, L"C:\\ZBrush 2021", L"2021"},
+         KTS_OK,
+         L"C:\\ZBrush 2021",
+         L"2021",
+         KTS_OK,
+         L"C:\\ZBrush 2021",
+         L"2021"},
         {"newest year wins whatever the order; configured keeps its own",
          {{kPixologic, L"ZBrush 2022", L"2022.0", L"C:\\ZBrush 2022"},
           {kPixologic, L"ZBrush 2024", L"2024.0", L"C:\\ZBrush 2024"}},
          L"C:\\ZBrush 2022",
-         KTS_OK, L"C:\\ZBrush 2022", L"2022",
-         KTS_OK, L"C:\\ZBrush 2024", L"2024"},
+         KTS_OK,
+         L"C:\\ZBrush 2022",
+         L"2022",
+         KTS_OK,
+         L"C:\\ZBrush 2024",
+         L"2024"},
         {"sub-key names match without regard to case; others are ignored",
-         {{kMaxon, L"Cinema 4D", L"2026.0", L"C:\\C4D"},
-          {kMaxon, L"zbrush 2023", L"2023.0", L"C:\\zb"}},
+         {{kMaxon, L"Cinema 4D", L"2026.0", L"C:\\C4D"}, {kMaxon, L"zbrush 2023", L"2023.0", L"C:\\zb"}},
          L"C:\\ZB",
-         KTS_OK, L"C:\\zb", L"2023",
-         KTS_OK, L"C:\\zb", L"2023"},
+         KTS_OK,
+         L"C:\\zb",
+         L"2023",
+         KTS_OK,
+         L"C:\\zb",
+         L"2023"},
         {"version without digits is never chosen",
          {{kMaxon, L"ZBrush Core", L"ZBrush Core", L"C:\\Core"}},
          L"C:\\Core",
-         KTE_FAIL, L"", L"0",
-         KTE_FAIL, L"", L"0"},
+         KTE_FAIL,
+         L"",
+         L"0",
+         KTE_FAIL,
+         L"",
+         L"0"},
         {"configured folder names no registered ZBrush",
          {{kMaxon, L"ZBrush 2023", L"2023.0", L"C:\\ZBrush 2023"}},
          L"C:\\Elsewhere",
-         KTE_FAIL, L"", L"0",
-         KTS_OK, L"C:\\ZBrush 2023", L"2023"},
-        {"nothing registered", {}, L"C:\\ZBrush 2023",
-         KTE_FAIL, L"", L"0",
-         KTE_FAIL, L"", L"0"},
+         KTE_FAIL,
+         L"",
+         L"0",
+         KTS_OK,
+         L"C:\\ZBrush 2023",
+         L"2023"},
+        {"nothing registered", {}, L"C:\\ZBrush 2023", KTE_FAIL, L"", L"0", KTE_FAIL, L"", L"0"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_kFixture.ClearRegistry();
         for (const RegistryEntry& e : c.entries)

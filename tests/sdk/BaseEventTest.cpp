@@ -88,7 +88,8 @@ TEST(BaseEvent, CreateMakesANewEventOfTheSameClassWithTheOnlyReference)
 {
     const QV::CBaseEvent kBase;
     const QV::CEditBlendShapeEvent kEdit;
-    for (const QV::CBaseEvent* pPrototype : {static_cast<const QV::CBaseEvent*>(&kBase), static_cast<const QV::CBaseEvent*>(&kEdit)}) {
+    for (const QV::CBaseEvent* pPrototype :
+         {static_cast<const QV::CBaseEvent*>(&kBase), static_cast<const QV::CBaseEvent*>(&kEdit)}) {
         SCOPED_TRACE(pPrototype->GetType().pszName);
         CRefPtr<QV::CBaseEvent> pCreated = pPrototype->Create();
         ASSERT_TRUE(pCreated);

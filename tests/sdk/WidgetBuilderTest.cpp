@@ -112,7 +112,8 @@ TEST_F(WidgetBuilderLoaded, FindsByNameAndClass)
     const Row kRows[] = {
         {"root as QWidget", [&] { return b.FindChild<QWidget>("qtTestDlg"); }, "qtTestDlg", false},
         {"root as its own class", [&] { return b.FindChild<QDialog>("qtTestDlg"); }, "qtTestDlg", false},
-        {"root as another class is null, not recorded", [&] { return b.FindChild<QPushButton>("qtTestDlg"); }, "", false},
+        {"root as another class is null, not recorded", [&] { return b.FindChild<QPushButton>("qtTestDlg"); }, "",
+         false},
         {"child widget", [&] { return b.FindChild<QPushButton>("qtOkButton"); }, "qtOkButton", false},
         {"child as a base class", [&] { return b.FindChild<QWidget>("qtCheckBox"); }, "qtCheckBox", false},
         {"nested child", [&] { return b.FindChild<QCheckBox>("qtCheckBox"); }, "qtCheckBox", false},
@@ -184,8 +185,8 @@ TEST(WidgetBuilderInitUi, FailuresLeaveTheFormUnloadedAndTheComponentUnbound)
         CTestComponent kComponent;
         QV::CWidgetBuilder kBuilder;
         kBuilder.SetUiPath(kRow.strUiPath);
-        EXPECT_EQ(kBuilder.InitUi(kRow.bWidget ? &kDialog : nullptr, kRow.bComponent ? &kComponent : nullptr,
-                                  nullptr, true, true),
+        EXPECT_EQ(kBuilder.InitUi(kRow.bWidget ? &kDialog : nullptr, kRow.bComponent ? &kComponent : nullptr, nullptr,
+                                  true, true),
                   kRow.rExpected);
         EXPECT_FALSE(kBuilder.IsLoaded());
         EXPECT_EQ(kComponent.nSetupCalls, 0);

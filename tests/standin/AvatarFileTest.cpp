@@ -39,8 +39,7 @@ struct RefusedCase
 };
 
 class AvatarFileRefused : public ::testing::TestWithParam<RefusedCase>
-{
-};
+{};
 
 TEST_P(AvatarFileRefused, AddsNothingAndSaysWhy)
 {
@@ -56,15 +55,15 @@ TEST_P(AvatarFileRefused, AddsNothingAndSaysWhy)
 INSTANTIATE_TEST_SUITE_P(
     Cases, AvatarFileRefused,
     ::testing::Values(
-        RefusedCase{"NotJson", "qAvatar 1"},
-        RefusedCase{"NotAnObject", "[1]"},
+        RefusedCase{"NotJson", "qAvatar 1"}, RefusedCase{"NotAnObject", "[1]"},
         RefusedCase{"OtherFormat", R"({"format": "scene", "version": 1, "character": {"name": "A"}})"},
         RefusedCase{"NoFormat", R"({"version": 1, "character": {"name": "A"}})"},
         RefusedCase{"FutureVersion", R"({"format": "qAvatar", "version": 2, "character": {"name": "A"}})"},
         RefusedCase{"VersionAsText", R"({"format": "qAvatar", "version": "1", "character": {"name": "A"}})"},
         RefusedCase{"NoCharacter", R"({"format": "qAvatar", "version": 1})"},
         RefusedCase{"CharacterNotAnObject", R"({"format": "qAvatar", "version": 1, "character": ["A"]})"},
-        RefusedCase{"PropNodeType", R"({"format": "qAvatar", "version": 1, "character": {"name": "A", "nodeType": 3}})"},
+        RefusedCase{"PropNodeType",
+                    R"({"format": "qAvatar", "version": 1, "character": {"name": "A", "nodeType": 3}})"},
         RefusedCase{"NodeTypeAsText",
                     R"({"format": "qAvatar", "version": 1, "character": {"name": "A", "nodeType": "4"}})"},
         RefusedCase{"NoName", R"({"format": "qAvatar", "version": 1, "character": {}})"},

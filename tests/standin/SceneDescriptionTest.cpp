@@ -45,9 +45,15 @@ TEST(SceneDescription, BuildsObjectsReferencesAndSceneAnswers)
 TEST(SceneDescription, RefusesTextThatIsNoSceneAndEveryTruncation)
 {
     const char* const kBad[] = {
-        "", "[]", "{", R"({"objects": [{"nodeType": 4}]})", R"({"objects": [{"name": 7}]})",
-        R"({"objects": [{"name": "A", "owner": "Nobody"}]})", R"({"selection": ["Nobody"]})",
-        R"({"objects": [{"name": "A", "uvs": [[[1, 2]]]}]})", R"({"baseNames": ["G1"]})",
+        "",
+        "[]",
+        "{",
+        R"({"objects": [{"nodeType": 4}]})",
+        R"({"objects": [{"name": 7}]})",
+        R"({"objects": [{"name": "A", "owner": "Nobody"}]})",
+        R"({"selection": ["Nobody"]})",
+        R"({"objects": [{"name": "A", "uvs": [[[1, 2]]]}]})",
+        R"({"baseNames": ["G1"]})",
         R"({"objectTypeOfNodeType": {"four": 1}})",
     };
     for (const char* pszBad : kBad) {

@@ -21,8 +21,7 @@ void Normalize(float* v)
     const float x = v[0], y = v[1], z = v[2];
     const float s = R == Rounding::Fused ? std::fma(z, z, std::fma(x, x, y * y)) : (x * x + y * y) + z * z;
     const float len = std::sqrt(s);
-    if (0.0f < len)
-    {
+    if (0.0f < len) {
         v[0] = x / len;
         v[1] = y / len;
         v[2] = z / len;
@@ -65,12 +64,10 @@ template <Rounding R>
 void AccumulateFaceNormals(float* normals, const float* positions, const uint32_t* positionIndices,
                            const uint32_t* normalIndices, int32_t faceCount)
 {
-    for (int64_t f = 0; f < faceCount; ++f)
-    {
+    for (int64_t f = 0; f < faceCount; ++f) {
         float n[3];
         FaceNormalOf<R>(positions, positionIndices + 3 * f, n);
-        for (int c = 0; c < 3; ++c)
-        {
+        for (int c = 0; c < 3; ++c) {
             float* target = normals + 3 * static_cast<uint64_t>(normalIndices[3 * f + c]);
             target[0] = target[0] + n[0];
             target[1] = target[1] + n[1];
@@ -96,8 +93,7 @@ float BlendMatrices(const int32_t* matrixIndices, const float* weights, int32_t 
 {
     float sums[17][Lanes] = {}; // 16 element sums, then the weight sum, of each lane
     int lane = 0;
-    for (int64_t i = 0; i < count; ++i)
-    {
+    for (int64_t i = 0; i < count; ++i) {
         const float w = weights[i];
         const float* m = matrices + 16 * static_cast<int64_t>(matrixIndices[i]);
         sums[16][lane] = sums[16][lane] + w;
@@ -141,8 +137,8 @@ void ReferenceFaceNormal(const float* p0, const float* p1, const float* p2, Roun
                                 : FaceNormal<Rounding::Separate>(p0, p1, p2, n);
 }
 
-void ReferenceComputeFaceNormals(float* faceNormals, const float* positions, const uint32_t* indices,
-                                 int32_t faceCount, Rounding rounding)
+void ReferenceComputeFaceNormals(float* faceNormals, const float* positions, const uint32_t* indices, int32_t faceCount,
+                                 Rounding rounding)
 {
     rounding == Rounding::Fused ? ComputeFaceNormals<Rounding::Fused>(faceNormals, positions, indices, faceCount)
                                 : ComputeFaceNormals<Rounding::Separate>(faceNormals, positions, indices, faceCount);
@@ -157,8 +153,8 @@ void ReferenceAccumulateFaceNormals(float* normals, const float* positions, cons
         AccumulateFaceNormals<Rounding::Separate>(normals, positions, positionIndices, normalIndices, faceCount);
 }
 
-float ReferenceBlendMatrices(const int32_t* matrixIndices, const float* weights, int32_t count,
-                             const float* matrices, float* blended, int lanes, Rounding rounding, LaneTree tree)
+float ReferenceBlendMatrices(const int32_t* matrixIndices, const float* weights, int32_t count, const float* matrices,
+                             float* blended, int lanes, Rounding rounding, LaneTree tree)
 {
     assert(lanes == 1 || lanes == 4 || lanes == 8);
     assert(tree == LaneTree::Adjacent || lanes == 4);

@@ -30,8 +30,8 @@ void ReferenceNormalizeVectors(float* vectors, int32_t count, Rounding rounding)
 // The unnormalised normal of the triangle p0, p1, p2 into n.
 void ReferenceFaceNormal(const float* p0, const float* p1, const float* p2, Rounding rounding, float* n);
 
-void ReferenceComputeFaceNormals(float* faceNormals, const float* positions, const uint32_t* indices,
-                                 int32_t faceCount, Rounding rounding);
+void ReferenceComputeFaceNormals(float* faceNormals, const float* positions, const uint32_t* indices, int32_t faceCount,
+                                 Rounding rounding);
 
 // Adds face after face, corner after corner.
 void ReferenceAccumulateFaceNormals(float* normals, const float* positions, const uint32_t* positionIndices,
@@ -39,5 +39,5 @@ void ReferenceAccumulateFaceNormals(float* normals, const float* positions, cons
 
 // The blend as `lanes` lanes form it (1, 4 or 8), pair i in lane i mod lanes, each
 // matrix times its own pair's weight, the lanes added in `tree`.
-float ReferenceBlendMatrices(const int32_t* matrixIndices, const float* weights, int32_t count,
-                             const float* matrices, float* blended, int lanes, Rounding rounding, LaneTree tree);
+float ReferenceBlendMatrices(const int32_t* matrixIndices, const float* weights, int32_t count, const float* matrices,
+                             float* blended, int lanes, Rounding rounding, LaneTree tree);

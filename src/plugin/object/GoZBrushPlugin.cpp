@@ -116,17 +116,18 @@ void CGoZBrushPlugin::ConnectSignals()
             &CGoZBrushPlugin::OnExpressionGoz);
     // The plug-in object is the context of these function objects, so that a signal
     // after the plug-in is gone reaches nothing.
-    connect(m_pApp->GetEventSender(), &CEventSender::Played, this, [this] { OnPlaybackChanged(); },
-            Qt::DirectConnection);
-    connect(m_pApp->GetEventSender(), &CEventSender::Stopped, this, [this] { OnPlaybackChanged(); },
-            Qt::DirectConnection);
+    connect(
+        m_pApp->GetEventSender(), &CEventSender::Played, this, [this] { OnPlaybackChanged(); }, Qt::DirectConnection);
+    connect(
+        m_pApp->GetEventSender(), &CEventSender::Stopped, this, [this] { OnPlaybackChanged(); }, Qt::DirectConnection);
     CPluginInterface* pThisPlugin = this;
     (void)m_pApp->AutoTest()->RegisterPlugin(pThisPlugin, m_pApp->File()->GetPluginTestName(pThisPlugin));
-    connect(m_pApp->GetEventSender(), &CEventSender::RunAutoTestForPlugins, this,
-            [this](const CAutoTestRequest& kRequest, const QString& strHostPath) {
-                OnRunAutoTestForPlugins(kRequest, strHostPath);
-            },
-            Qt::DirectConnection);
+    connect(
+        m_pApp->GetEventSender(), &CEventSender::RunAutoTestForPlugins, this,
+        [this](const CAutoTestRequest& kRequest, const QString& strHostPath) {
+            OnRunAutoTestForPlugins(kRequest, strHostPath);
+        },
+        Qt::DirectConnection);
 }
 
 KT::Result CGoZBrushPlugin::Finalize()
@@ -169,7 +170,8 @@ bool CGoZBrushPlugin::IsValid(CQuorvaneInterface* pApp)
 
 ECompatibleApp CGoZBrushPlugin::GetCompatibleApps()
 {
-    return ECompatibleApp(COMPATIBLE_APP_0 | COMPATIBLE_APP_1 | COMPATIBLE_APP_2 | COMPATIBLE_APP_23 | COMPATIBLE_APP_24);
+    return ECompatibleApp(COMPATIBLE_APP_0 | COMPATIBLE_APP_1 | COMPATIBLE_APP_2 | COMPATIBLE_APP_23 |
+                          COMPATIBLE_APP_24);
 }
 
 KT::Result CGoZBrushPlugin::UpdateUi()

@@ -44,7 +44,8 @@ public:
     // InitResource and InitToolbarAndMenuUi; KTE_INVALIDDATA when a dialog cannot be
     // allocated; KTE_OUTOFMEMORY. Failures of the dialogs' own set-up, of the file
     // deployment and of the test registration are not reported.
-    KT::Result Initialize(const QString& strPluginFolder, const QString& strHostArgument, CQuorvaneInterface* pApp) override;
+    KT::Result Initialize(const QString& strPluginFolder, const QString& strHostArgument,
+                          CQuorvaneInterface* pApp) override;
     // The next three do nothing and answer KTS_FALSE.
     KT::Result Finalize() override;
     KT::Result GetDockWidgetList(QList<QDockWidget*>& kDockWidgets) override;
@@ -60,7 +61,8 @@ public:
     ECompatibleApp GetCompatibleApps() override;
 
 private:
-    KT::Result InitializeSteps(const QString& strPluginFolder, const QString& strHostArgument, CQuorvaneInterface* pApp);
+    KT::Result InitializeSteps(const QString& strPluginFolder, const QString& strHostArgument,
+                               CQuorvaneInterface* pApp);
     template <typename TDialog>
     KT::Result CreateDialog(QPointer<TDialog>& pDialog, QWidget* pParent, const QString& strPluginFolder,
                             const QString& strHostArgument, CQuorvaneInterface* pApp);

@@ -4,7 +4,8 @@
 
 namespace QV {
 
-KT::Result CGoZBrushPlugin::InstallGoZToZBrush(std::pair<std::wstring, std::wstring>& kChosen, std::wstring* pFailedFile)
+KT::Result CGoZBrushPlugin::InstallGoZToZBrush(std::pair<std::wstring, std::wstring>& kChosen,
+                                               std::wstring* pFailedFile)
 {
     return InstallGoZPackage(CCoreBase::GetPluginFolder(), m_strHostArgument, m_pApp, m_pVersionDlg, kChosen,
                              pFailedFile);

@@ -33,7 +33,10 @@ void* operator new(std::size_t nSize)
         return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t nSize) { return ::operator new(nSize); }
+void* operator new[](std::size_t nSize)
+{
+    return ::operator new(nSize);
+}
 void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept
 {
     try {
@@ -42,13 +45,34 @@ void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept
         return nullptr;
     }
 }
-void* operator new[](std::size_t nSize, const std::nothrow_t&) noexcept { return ::operator new(nSize, std::nothrow); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void* operator new[](std::size_t nSize, const std::nothrow_t&) noexcept
+{
+    return ::operator new(nSize, std::nothrow);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -112,19 +136,47 @@ TEST_F(OutOfMemoryTest, FileOperationsAnswerInsteadOfThrowing)
     const std::wstring strSrc = L"C:\\Src";
     const std::wstring strDst = L"C:\\Dst";
     RunCases({
-        {"IsPathExist", [&](const Arm& arm) { std::wstring p = strA; arm(); (void)IsPathExist(std::move(p)); }},
-        {"IsFileExist", [&](const Arm& arm) { std::wstring p = strA; arm(); (void)IsFileExist(std::move(p)); }},
+        {"IsPathExist",
+         [&](const Arm& arm) {
+             std::wstring p = strA;
+             arm();
+             (void)IsPathExist(std::move(p));
+         }},
+        {"IsFileExist",
+         [&](const Arm& arm) {
+             std::wstring p = strA;
+             arm();
+             (void)IsFileExist(std::move(p));
+         }},
         {"CopyFile",
          [&](const Arm& arm) {
              std::wstring s = strA, t = strCopy;
              arm();
              (void)CopyFile(std::move(s), std::move(t), true);
          }},
-        {"CreateFolder", [&](const Arm& arm) { std::wstring p = strNew; arm(); (void)CreateFolder(std::move(p)); }},
-        {"RemoveFolder", [&](const Arm& arm) { std::wstring p = strNew; arm(); (void)RemoveFolder(std::move(p), false); }},
-        {"DeleteFile", [&](const Arm& arm) { arm(); (void)DeleteFile(strCopy, false); }},
+        {"CreateFolder",
+         [&](const Arm& arm) {
+             std::wstring p = strNew;
+             arm();
+             (void)CreateFolder(std::move(p));
+         }},
+        {"RemoveFolder",
+         [&](const Arm& arm) {
+             std::wstring p = strNew;
+             arm();
+             (void)RemoveFolder(std::move(p), false);
+         }},
+        {"DeleteFile",
+         [&](const Arm& arm) {
+             arm();
+             (void)DeleteFile(strCopy, false);
+         }},
         {"WriteBufferToFile",
-         [&](const Arm& arm) { std::wstring p = strCopy; arm(); (void)WriteBufferToFile(std::move(p), "abc", 3); }},
+         [&](const Arm& arm) {
+             std::wstring p = strCopy;
+             arm();
+             (void)WriteBufferToFile(std::move(p), "abc", 3);
+         }},
         {"CopyFolder",
          [&](const Arm& arm) {
              std::wstring s = strSrc, d = strDst;
@@ -138,9 +190,17 @@ TEST_F(OutOfMemoryTest, FileOperationsAnswerInsteadOfThrowing)
              (void)CopyFolderFiles(std::move(s), std::move(d), true);
          }},
         {"CreateFolderPath",
-         [&](const Arm& arm) { std::wstring p = L"C:\\Dst\\X\\Y\\f.txt"; arm(); (void)CreateFolderPath(std::move(p)); }},
+         [&](const Arm& arm) {
+             std::wstring p = L"C:\\Dst\\X\\Y\\f.txt";
+             arm();
+             (void)CreateFolderPath(std::move(p));
+         }},
         {"RemoveFolder recursively",
-         [&](const Arm& arm) { std::wstring p = L"C:\\Dst\\X"; arm(); (void)RemoveFolder(std::move(p), true); }},
+         [&](const Arm& arm) {
+             std::wstring p = L"C:\\Dst\\X";
+             arm();
+             (void)RemoveFolder(std::move(p), true);
+         }},
         {"FindFilesRecursive",
          [&](const Arm& arm) {
              std::wstring f = strSrc, p = L"*.txt";
@@ -170,10 +230,24 @@ TEST_F(OutOfMemoryTest, FileAccessAnswersInsteadOfThrowing)
              arm();
              (void)kAccess.CopyFile(std::move(s), std::move(t), true);
          }},
-        {"CreateFolder", [&](const Arm& arm) { std::wstring p = strNew; arm(); (void)kAccess.CreateFolder(std::move(p)); }},
+        {"CreateFolder",
+         [&](const Arm& arm) {
+             std::wstring p = strNew;
+             arm();
+             (void)kAccess.CreateFolder(std::move(p));
+         }},
         {"RemoveFolder",
-         [&](const Arm& arm) { std::wstring p = strNew; arm(); (void)kAccess.RemoveFolder(std::move(p), false); }},
-        {"TakeOwnership", [&](const Arm& arm) { std::wstring p = strA; arm(); (void)kAccess.TakeOwnership(std::move(p)); }},
+         [&](const Arm& arm) {
+             std::wstring p = strNew;
+             arm();
+             (void)kAccess.RemoveFolder(std::move(p), false);
+         }},
+        {"TakeOwnership",
+         [&](const Arm& arm) {
+             std::wstring p = strA;
+             arm();
+             (void)kAccess.TakeOwnership(std::move(p));
+         }},
         {"GrantAccess",
          [&](const Arm& arm) {
              std::wstring p = strA, a = L"root";

@@ -124,7 +124,8 @@ TEST(DataOutOfMemory, CopiesAndClonesReportFailedAllocations)
         auto spTarget = std::make_shared<CTestGeometry>(L"target");
         auto spReplaced = std::make_shared<KT::ReplacedList>();
         static_cast<void>(spReplaced->Reserve(8));
-        return Operation([&kSource, spTarget, spReplaced] { return kSource.CopyTo(spTarget.get(), *spReplaced, nullptr); });
+        return Operation(
+            [&kSource, spTarget, spReplaced] { return kSource.CopyTo(spTarget.get(), *spReplaced, nullptr); });
     });
     ExpectOutOfMemoryReported([&] {
         auto spMap = std::make_shared<KT::CloneMap>();
