@@ -29,7 +29,9 @@ class IQueryService
 public:
     virtual ~IQueryService() = default;
 
-    // The folder id of GetFolderPath for the host data folder.
+    // Folder ids of GetFolderPath: the folder the pose motion of a return is saved in,
+    // and the host data folder.
+    static constexpr int32_t FOLDER_RETURN_MOTION = 0;
     static constexpr int32_t FOLDER_HOST_DATA = 8;
 
     // The host's main window; the parent of plug-in dialogs.
@@ -99,8 +101,8 @@ public:
     // The host object that renames and texture queries of pObject apply to (lent);
     // null when there is none.
     virtual KT::Result GetOwnerObject(KT::CHandle* pObject, KT::CHandle*& pOwner) = 0;
-    // The host folder of the id, ending in a separator (FOLDER_HOST_DATA: the host
-    // data folder).
+    // The host folder of the id, ending in a separator (FOLDER_RETURN_MOTION: where the
+    // pose motion of a return is saved; FOLDER_HOST_DATA: the host data folder).
     virtual std::wstring GetFolderPath(int32_t nFolderId) = 0;
     // A value of the current project that the motion save takes as a range bound.
     virtual int32_t GetProjectInfo() = 0;

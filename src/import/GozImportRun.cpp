@@ -307,8 +307,8 @@ KT::Result CGozImportRun::RunSteps(CFailure& kFailure)
     // 13. The character.
     if (pAvatar) {
         const QString strCharacter = Translate("the character could not be brought up to date");
-        // The motion is saved in the host's folder 0; without one it is not saved.
-        std::wstring strFolder = kQuery.GetFolderPath(0);
+        // The motion is saved in the host's return-motion folder; without one it is not saved.
+        std::wstring strFolder = kQuery.GetFolderPath(QV::IQueryService::FOLDER_RETURN_MOTION);
         if (!strFolder.empty() && !EndsWithSeparator(strFolder))
             strFolder += L'\\';
         QString strMotionPath = strFolder.empty() ? QString() : QString::fromStdWString(strFolder + L"Goz.qmotion");

@@ -38,7 +38,7 @@ std::wstring FindReturnFolder()
 
 std::wstring ZBrushToFG::GetHostDataFolder() const
 {
-    std::wstring strFolder = m_pApp->Query()->GetFolderPath(8);
+    std::wstring strFolder = m_pApp->Query()->GetFolderPath(IQueryService::FOLDER_HOST_DATA);
     if (!strFolder.empty() && strFolder.back() != L'\\' && strFolder.back() != L'/')
         strFolder += L'\\';
     return strFolder;

@@ -2,6 +2,7 @@
 // eye-element and auto-rig boxes, and the scene lookups the import uses.
 #include "import/ZBrushToFGDlg.h"
 
+#include "export/GozNodeTypes.h"
 #include "export/WidgetSignalBlocker.h"
 
 #include "QVPluginQt/NodeType.h"
@@ -149,7 +150,8 @@ void ZBrushToFGDlg::UpdateActionTemplateUI()
 KT::Result ZBrushToFGDlg::CheckPoseSectionVisible(const KT::CArrayList<CZBrushToFGMeshInfo>& kRows)
 {
     const auto IsCharacterPart = [](ENodeType eType) {
-        return eType == ENodeType(1) || eType == ENodeType(2) || eType == ENodeType::CHARACTER_STANDARD_SERIES;
+        return eType == ENodeType(GozNodeType::Character1) || eType == ENodeType(GozNodeType::Character2) ||
+               eType == ENodeType::CHARACTER_STANDARD_SERIES;
     };
     if (m_kUi.qtPoseGroupBox)
         m_kUi.qtPoseGroupBox->setVisible(std::any_of(kRows.begin(), kRows.end(), [&](const CZBrushToFGMeshInfo& kRow) {
@@ -169,8 +171,9 @@ KT::Result ZBrushToFGDlg::CheckPoseSectionVisible(const KT::CArrayList<CZBrushTo
         KT_RETURN_IF_FAILED(GetTargetBaseName(kRow, strBaseName));
         ZBrushToFG::m_pApp->Character()->GetBaseName3(strName3);
         ZBrushToFG::m_pApp->Character()->GetBaseName0(strName0);
-        const bool bNoBindPose =
-            strBaseName == strName3 || strBaseName == strName0 || eType == ENodeType(1) || eType == ENodeType(2);
+        const bool bNoBindPose = strBaseName == strName3 || strBaseName == strName0 ||
+                                 eType == ENodeType(GozNodeType::Character1) ||
+                                 eType == ENodeType(GozNodeType::Character2);
         if (QRadioButton* pBind = m_kUi.qtBindPoseRadioButton) {
             if (bNoBindPose) {
                 if (pBind->isChecked() && m_kUi.qtTPoseRadioButton)
