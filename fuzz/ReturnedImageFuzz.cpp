@@ -15,6 +15,7 @@
 #include "host/StandinHost.h"
 
 #include "foundation/AdoptRef.h"
+#include "foundation/PathUtils.h"
 
 #include <QString>
 
@@ -34,8 +35,9 @@ void CheckNames(const std::string& strNames)
         (void)kFiles.Add(std::wstring(kReturnFolder) + strLine.toStdWString());
     CImportGoZMeshOption kOption;
     CGozObjectCreation::PickReturnedImages(kFiles, L"Cap", kOption);
+    // A picked image is one of the files, by its own name (after the last separator).
     for (const std::wstring* pPath : {&kOption.m_strDiffusePath, &kOption.m_strNormalPath}) {
-        if (!pPath->empty() && pPath->compare(0, wcslen(kReturnFolder) + 4, std::wstring(kReturnFolder) + L"Cap_") != 0)
+        if (!pPath->empty() && GetFileName(*pPath).compare(0, 4, L"Cap_") != 0)
             std::abort();
     }
 }
