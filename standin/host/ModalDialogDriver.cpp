@@ -3,10 +3,6 @@
 #include "host/DialogLoop.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QEvent>
-#include <QPointer>
-#include <QTimer>
 
 namespace standin {
 
@@ -22,24 +18,17 @@ CModalDialogDriver::~CModalDialogDriver()
 
 bool CModalDialogDriver::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    if (pEvent->type() != QEvent::Show || !pWatched->isWidgetType())
-        return false;
-    auto* pDialog = qobject_cast<QDialog*>(pWatched);
-    if (!pDialog || !pDialog->isModal())
-        return false;
-    QPointer<QDialog> pGuard(pDialog);
-    const int nLevel = QThread::currentThread()->loopLevel();
-    QTimer::singleShot(0, pDialog, [this, pGuard, nLevel] {
+    return AfterModalDialogShown(pWatched, pEvent, [this](QDialog& kDialog, bool bOwnLoop) {
         // Dialogs only shown modal are the shown-dialog driver's.
-        if (!pGuard || !RunsItsOwnLoop(nLevel))
+        if (!bOwnLoop)
             return;
-        m_kLog.Record("exec", {pGuard->metaObject()->className()});
+        QPointer<QDialog> pGuard(&kDialog);
+        m_kLog.Record("exec", {kDialog.metaObject()->className()});
         if (m_fnOnShown)
-            m_fnOnShown(*pGuard);
+            m_fnOnShown(kDialog);
         if (pGuard && pGuard->isVisible())
             pGuard->reject();
     });
-    return false;
 }
 
 } // namespace standin

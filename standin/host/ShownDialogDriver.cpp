@@ -3,10 +3,6 @@
 #include "host/DialogLoop.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QEvent>
-#include <QPointer>
-#include <QTimer>
 
 namespace standin {
 
@@ -32,21 +28,13 @@ QDialog* CShownDialogDriver::FindShownDialog(const QString& strClassName)
 
 bool CShownDialogDriver::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    if (pEvent->type() != QEvent::Show || !pWatched->isWidgetType())
-        return false;
-    auto* pDialog = qobject_cast<QDialog*>(pWatched);
-    if (!pDialog || !pDialog->isModal())
-        return false;
-    QPointer<QDialog> pGuard(pDialog);
-    const int nLevel = QThread::currentThread()->loopLevel();
-    QTimer::singleShot(0, pDialog, [this, pGuard, nLevel] {
-        if (!pGuard || !pGuard->isVisible() || RunsItsOwnLoop(nLevel))
+    return AfterModalDialogShown(pWatched, pEvent, [this](QDialog& kDialog, bool bOwnLoop) {
+        if (!kDialog.isVisible() || bOwnLoop)
             return;
-        m_kLog.Record("show", {pGuard->metaObject()->className()});
+        m_kLog.Record("show", {kDialog.metaObject()->className()});
         if (m_fnOnShown)
-            m_fnOnShown(*pGuard);
+            m_fnOnShown(kDialog);
     });
-    return false;
 }
 
 } // namespace standin
