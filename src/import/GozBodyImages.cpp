@@ -28,16 +28,6 @@ bool Contains(const std::wstring& strText, const wchar_t* pszPart)
     return strText.find(pszPart) != std::wstring::npos;
 }
 
-// The row's chosen side length; 0 for none, "Custom", -1 or an index out of range.
-int32_t ChosenSize(const CZBrushToFGMeshInfo& kRow)
-{
-    const auto nIndex = static_cast<size_t>(kRow.m_nTextureSizeIndex);
-    if (kRow.m_nTextureSizeIndex < 0 || nIndex >= kRow.m_kTextureSizes.GetCount())
-        return 0;
-    const int32_t nSize = kRow.m_kTextureSizes[nIndex];
-    return nSize == kTextureSizeCustom || nSize < 0 ? 0 : nSize;
-}
-
 KT::Result RemoveFirst(KT::CArrayList<std::wstring>& kList, const std::wstring& strValue)
 {
     const auto it = std::find(kList.begin(), kList.end(), strValue);
@@ -206,7 +196,7 @@ KT::Result CGozBodyImages::Prepare(const CZBrushToFGMeshInfo& kRow, KT::CArrayLi
             }
         }
         m_pTarget = kRow.GetTargetHandle();
-        m_nWantedSize = ChosenSize(kRow);
+        m_nWantedSize = kRow.GetChosenTextureSize();
         m_pRecords = &kRecords;
 
         std::wstring strNailsTile, strHeadTile;

@@ -50,15 +50,6 @@ KT::Result CGozImageImport::Validate() const
     return KTS_OK;
 }
 
-int32_t CGozImageImport::WantedSize(const CZBrushToFGMeshInfo& kRow)
-{
-    const auto nIndex = static_cast<size_t>(kRow.m_nTextureSizeIndex);
-    if (kRow.m_nTextureSizeIndex < 0 || nIndex >= kRow.m_kTextureSizes.GetCount())
-        return 0;
-    const int32_t nSize = kRow.m_kTextureSizes[nIndex];
-    return nSize == kTextureSizeCustom || nSize < 0 ? 0 : nSize;
-}
-
 KT::Result CGozImageImport::Run()
 {
     KT_RETURN_IF_FAILED(Validate());
@@ -125,7 +116,7 @@ KT::Result CGozImageImport::ImportRow(const CZBrushToFGMeshInfo& kRow)
     KT_RETURN_IF_FAILED(CollectRecords(kRow, pTarget, strTemplate, kRecords));
     if (kRecords.IsEmpty())
         return KTS_OK;
-    const int32_t nWanted = WantedSize(kRow);
+    const int32_t nWanted = kRow.GetChosenTextureSize();
     KT::CMap<int32_t, float> kDefaults;
     KT_RETURN_IF_FAILED(m_pApp->Material()->GetDefaultValueTable(kDefaults));
     // Without a default for the diffuse channel the image is applied at full strength.

@@ -68,10 +68,6 @@ public:
     // codes; KTE_OUTOFMEMORY.
     KT::Result Run();
 
-    // The wanted side length of a row's images: its chosen texture size; 0 (keep the
-    // returned size) for none, -1, "Custom" or an index out of range.
-    static int32_t WantedSize(const CZBrushToFGMeshInfo& kRow);
-
 private:
     KT::Result ImportRow(const CZBrushToFGMeshInfo& kRow);
     KT::Result CollectRecords(const CZBrushToFGMeshInfo& kRow, KT::CHandle* pTarget, const std::wstring& strTemplate,

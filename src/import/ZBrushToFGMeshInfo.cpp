@@ -50,6 +50,15 @@ std::wstring CZBrushToFGMeshInfo::GetTargetName() const
     return GetSelectedCandidate(nCandidate) ? m_kTargets[nCandidate].m_strName : std::wstring();
 }
 
+int32_t CZBrushToFGMeshInfo::GetChosenTextureSize() const
+{
+    const auto nIndex = static_cast<size_t>(m_nTextureSizeIndex);
+    if (m_nTextureSizeIndex < 0 || nIndex >= m_kTextureSizes.GetCount())
+        return 0;
+    const int32_t nSize = m_kTextureSizes[nIndex];
+    return nSize == kTextureSizeCustom || nSize < 0 ? 0 : nSize;
+}
+
 bool CZBrushToFGMeshInfo::IsSameTarget(const CZBrushToFGMeshInfo& kOther) const
 {
     uint32_t nMine = 0, nTheirs = 0;

@@ -89,6 +89,9 @@ public:
     KT::CHandle* GetTargetHandle() const;
     // The selected candidate's name; empty without a valid selection.
     std::wstring GetTargetName() const;
+    // The chosen texture side length the host gets: 0 (keep the returned size) for no
+    // choice, -1, an index out of range, the custom size or a negative size.
+    int32_t GetChosenTextureSize() const;
     // Both rows are Update rows with a selected target, and the same candidate.
     bool IsSameTarget(const CZBrushToFGMeshInfo& kOther) const;
     // Keeps the current selection when no Update row of kRows holds the same

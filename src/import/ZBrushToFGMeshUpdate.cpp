@@ -13,21 +13,6 @@
 
 namespace QV {
 
-namespace {
-
-// The side length the host gets for the row: its chosen size, 0 (keep the returned
-// size) for none, the custom size or an index out of range.
-int32_t ChosenTextureSize(const CZBrushToFGMeshInfo& kRow)
-{
-    const auto nIndex = static_cast<size_t>(kRow.m_nTextureSizeIndex);
-    if (kRow.m_nTextureSizeIndex < 0 || nIndex >= kRow.m_kTextureSizes.GetCount())
-        return 0;
-    const int32_t nSize = kRow.m_kTextureSizes[nIndex];
-    return nSize == kTextureSizeCustom || nSize < 0 ? 0 : nSize;
-}
-
-} // namespace
-
 KT::Result ZBrushToFG::ImportGoZFile(const CZBrushToFGMeshInfo& kRow, const std::wstring& strName, int32_t ePose,
                                      bool& bChanged)
 {
@@ -46,7 +31,7 @@ KT::Result ZBrushToFG::ImportGoZFile(const CZBrushToFGMeshInfo& kRow, const std:
         kOption.m_bHasNormal = kRow.m_bHasNormal;
         kOption.m_bCreateCloth = false;
         kOption.m_bKeepScaleRatio = g_bImportScaleRatio;
-        kOption.m_nTextureWidth = ChosenTextureSize(kRow);
+        kOption.m_nTextureWidth = kRow.GetChosenTextureSize();
         kOption.m_nTextureHeight = kOption.m_nTextureWidth;
         kOption.m_nPoseOption = ePose;
 
