@@ -1,6 +1,8 @@
 // Building the export records: from the host's selection to one record per export
 // unit with its actions.
 #include "export/BaseModelNames.h"
+
+#include "plugin/PublicFolder.h"
 #include "export/BodyPartMeshNames.h"
 #include "export/FGToZBrushDlg.h"
 #include "export/GozNodeTypes.h"
@@ -346,7 +348,7 @@ KT::Result FGToZBrushDlg::CollectExportObjects(KT::CArrayList<KT::CHandle*>& kOb
 void FGToZBrushDlg::ReadGozProjectFiles()
 {
     m_kGozProjectFiles.clear();
-    const std::wstring strFolder = (m_strPixologicFolder + "GoZProjects/Default/").toStdWString();
+    const std::wstring strFolder = GoZProjectFolder(m_strPixologicFolder);
     KT::CArrayList<std::wstring> kFiles;
     (void)CollectFiles(strFolder, false, kFiles, nullptr);
     for (const std::wstring& strFile : kFiles)

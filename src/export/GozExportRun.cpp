@@ -1,5 +1,7 @@
 #include "export/GozExportRun.h"
 
+#include "plugin/PublicFolder.h"
+
 #include "export/GozExchangeFolders.h"
 #include "export/GozHandOff.h"
 #include "export/GozPoseMotion.h"
@@ -151,8 +153,7 @@ KT::Result CGozExportRun::RunSteps()
         return r;
     KT_RETURN_IF_FAILED(Validate());
 
-    const std::wstring strProjectFolder =
-        AddTrailingBackslash((m_kInstallation.strPixologicFolder + "GoZProjects/Default/").toStdWString());
+    const std::wstring strProjectFolder = AddTrailingBackslash(GoZProjectFolder(m_kInstallation.strPixologicFolder));
 
     std::wstring strZBrushFolder = m_kInstallation.strZBrushFolder;
     std::wstring strVersionTag = m_kInstallation.strZBrushVersion;

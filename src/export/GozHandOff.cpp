@@ -8,6 +8,8 @@
 #include "foundation/StringUtils.h"
 #include "foundation/Guarded.h"
 
+#include "plugin/PublicFolder.h"
+
 #include "win32/FileApi.h"
 #include "win32/Process.h"
 
@@ -122,7 +124,8 @@ KT::Result CGozHandOff::WriteGoZInfoAndLaunchZBrush(const KT::CArrayList<std::ws
                 return r;
         }
 
-        const std::string strProjectFolder = (m_strPixologicFolder + "GoZProjects/Default/").toUtf8().toStdString();
+        const std::string strProjectFolder =
+            QString::fromStdWString(GoZProjectFolder(m_strPixologicFolder)).toUtf8().toStdString();
         std::string strListText;
         for (const std::wstring& strName : kSortedNames) {
             std::string strLine = strProjectFolder + WideToAnsi(strName);

@@ -1,5 +1,7 @@
 #include "export/GozPoseMotion.h"
 
+#include "plugin/PublicFolder.h"
+
 #include "Quorvane/QuorvaneInterface.h"
 
 #include "foundation/FileOperations.h"
@@ -16,8 +18,7 @@ CGozPoseMotion::CGozPoseMotion(QV::CQuorvaneInterface* pApp, QString strPixologi
 KT::Result CGozPoseMotion::SaveGozPoseMotion(const std::wstring& strGozName)
 {
     return KT::Guarded([&]() -> KT::Result {
-        const std::wstring strProjectFolder =
-            AddTrailingBackslash((m_strPixologicFolder + "GoZProjects/Default/").toStdWString());
+        const std::wstring strProjectFolder = AddTrailingBackslash(GoZProjectFolder(m_strPixologicFolder));
         KT::CHandle* pCharacter = m_pApp->Avatar()->GetCurrentAvatar();
         QV::ENodeType eNodeType = QV::ENodeType::NONE;
         (void)m_pApp->Query()->GetNodeType(pCharacter, eNodeType);

@@ -1,5 +1,7 @@
 #include "import/GozBodyImages.h"
 
+#include "plugin/PublicFolder.h"
+
 #include "import/GozReturnTile.h"
 
 #include "export/BodyPartMeshNames.h"
@@ -178,8 +180,7 @@ KT::Result CGozBodyImages::Prepare(const CZBrushToFGMeshInfo& kRow, KT::CArrayLi
 {
     KT_RETURN_IF_FAILED(Validate());
     return KT::Guarded([&]() -> KT::Result {
-        const std::wstring strKey =
-            (m_strPixologicFolder + "GoZProjects/Default/").toStdWString() + kRow.m_strFileTitle + L".GoZ";
+        const std::wstring strKey = GoZProjectFolder(m_strPixologicFolder) + kRow.m_strFileTitle + L".GoZ";
         KT::CArrayList<std::wstring> kFiles;
         KT_RETURN_IF_FAILED(m_pNameTable->GetEntry(kFiles, strKey));
 

@@ -1,5 +1,7 @@
 #include "import/GozImageImport.h"
 
+#include "plugin/PublicFolder.h"
+
 #include "import/GozReturnTile.h"
 
 #include "export/BodyPartMeshNames.h"
@@ -171,7 +173,7 @@ KT::Result CGozImageImport::CollectRecords(const CZBrushToFGMeshInfo& kRow, KT::
         return AddUdimImageInfo(pTarget, L"Std_Cornea_R", true, false, strTitle, kRecords);
     }
     case 37: {
-        const std::wstring strKey = (m_strPixologicFolder + "GoZProjects/Default/").toStdWString() + strTitle + L".GoZ";
+        const std::wstring strKey = GoZProjectFolder(m_strPixologicFolder) + strTitle + L".GoZ";
         KT::CArrayList<std::wstring> kFiles;
         KT_RETURN_IF_FAILED(m_pNameTable->GetEntryFirst(kFiles, strKey));
         for (const std::wstring& strFile : kFiles) {

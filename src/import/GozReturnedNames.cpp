@@ -1,5 +1,7 @@
 #include "import/GozReturnedNames.h"
 
+#include "plugin/PublicFolder.h"
+
 #include "export/GozHandOff.h"
 
 #include "foundation/StringUtils.h"
@@ -47,7 +49,7 @@ KT::Result ReadReturnedObjectList(QV::CQuorvaneInterface* pApp, const QString& s
     KT::CArrayList<std::wstring> kListed;
     const CGozHandOff kHandOff(pApp, strPixologicFolder, QString(), false);
     KT_RETURN_IF_FAILED(kHandOff.ReadGoZObjectList(kListed));
-    const std::wstring strProjectFolder = (strPixologicFolder + "GoZProjects/Default/").toStdWString();
+    const std::wstring strProjectFolder = GoZProjectFolder(strPixologicFolder);
     for (const std::wstring& strEntry : kListed) {
         if (!IsInProjectFolder(strProjectFolder, strEntry)) {
             qDebug().noquote().nospace() << "Skipped object list entry outside the GoZ project folder: "

@@ -101,7 +101,7 @@ std::wstring ZBrushToFG::GetSplitIniPath() const
 KT::Result ZBrushToFG::FindGoZMotionFiles(KT::CArrayList<std::wstring>& kPaths) const
 {
     return KT::Guarded([&]() -> KT::Result {
-        const std::wstring strFolder = (m_strPixologicFolder + "GoZProjects/Default/").toStdWString();
+        const std::wstring strFolder = GoZProjectFolder(m_strPixologicFolder);
         KT_RETURN_IF_FAILED(FindFilesRecursive(strFolder, L"*.qMotionPlus", false, kPaths, true));
         return FindFilesRecursive(strFolder, L"*.ktMotion", false, kPaths, true);
     });

@@ -1,6 +1,8 @@
 // The mesh update of one Update row through the host.
 #include "import/ZBrushToFG.h"
 
+#include "plugin/PublicFolder.h"
+
 #include "import/GozReturnedNames.h"
 #include "import/ImportGoZMeshOption.h"
 
@@ -21,7 +23,7 @@ KT::Result ZBrushToFG::ImportGoZFile(const CZBrushToFGMeshInfo& kRow, const std:
         return KTE_INVALIDARG;
     return KT::Guarded([&]() -> KT::Result {
         // Only files of the GoZ project folder are handed to the host.
-        if (!IsInProjectFolder((m_strPixologicFolder + "GoZProjects/Default/").toStdWString(), strName))
+        if (!IsInProjectFolder(GoZProjectFolder(m_strPixologicFolder), strName))
             return KTE_INVALIDARG;
         CImportGoZMeshOption kOption;
         kOption.m_bImportMesh = kRow.m_bMesh;

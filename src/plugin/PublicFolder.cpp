@@ -20,3 +20,8 @@ QString PublicPixologicFolder()
 {
     return PublicFolderOr("C:\\users\\public") + "/Pixologic/";
 }
+
+std::wstring GoZProjectFolder(const QString& strPixologicFolder)
+{
+    return (strPixologicFolder + "GoZProjects/Default/").toStdWString();
+}

@@ -15,3 +15,8 @@ std::wstring PublicFolder();
 // project paths (object list lines) have always carried; Windows compares both
 // spellings as one folder.
 QString PublicPixologicFolder();
+
+// The GoZ project folder of a Pixologic folder (as PublicPixologicFolder gives it):
+// strPixologicFolder + "GoZProjects/Default/", where the meshes handed to ZBrush and
+// those it returns lie.
+std::wstring GoZProjectFolder(const QString& strPixologicFolder);
