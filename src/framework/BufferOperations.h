@@ -24,6 +24,18 @@ inline bool FitsInRecord(uint64_t nCount, uint64_t nElementSize)
     return nCount <= kMaxRecordBytes / nElementSize;
 }
 
+// Whether kIndices holds at least nCorners indices and each of the first nCorners is below
+// nLimit: the check made before an index buffer is used to index another buffer.
+inline bool IndicesInRange(const CBuffer<unsigned int>& kIndices, uint64_t nCorners, uint64_t nLimit)
+{
+    if (kIndices.GetCount() < nCorners)
+        return false;
+    for (uint64_t i = 0; i < nCorners; ++i)
+        if (kIndices[i] >= nLimit)
+            return false;
+    return true;
+}
+
 // Makes kTarget hold what kSource holds: nothing when both already share one array (or are
 // both empty), Clear when kSource is empty, else Set from its elements. Set's failure
 // (KTE_OUTOFMEMORY) is returned; KTS_OK otherwise.

@@ -90,9 +90,7 @@ Result CGeometryData::Append(CGeometryData* pOther, const CTransform* pTransform
     for (uint64_t i = nFirstNormal; i < Normal.GetCount(); ++i)
         TransformNormal(afNormal, Normal[i]);
 
-    CBuffer<CVector3<float>> kColors;
-    KT_RETURN_IF_FAILED(kColors.Set(pOther->Color.GetCount(), pOther->Color.GetData()));
-    KT_RETURN_IF_FAILED(AppendBufferData(Color, kColors));
+    KT_RETURN_IF_FAILED(AppendBufferData(Color, pOther->Color));
     SetModified(true);
     return KTS_OK;
 }

@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <limits>
-#include <optional>
 
 namespace KT {
 
@@ -66,7 +65,8 @@ public:
     bool hit = false;
     uint64_t hitTriangle = 0;
     bool twoSided;
-    FaceRanges excluded;
+    // The caller's ranges, which outlive the cast; not copied into each split body.
+    const FaceRanges& excluded;
 };
 
 } // namespace
@@ -141,19 +141,16 @@ bool IntersectTrianglesParallel(Ray& kRay, const uint32_t* pIndices, const CVect
 {
     if (!pPositions)
         return false;
-    std::optional<TriangleIntersection> kResult;
-    try {
-        TriangleIntersection kBody(kRay, pIndices, pPositions, bTwoSided, kExcluded);
-        if (nCount > 0) {
+    TriangleIntersection kBody(kRay, pIndices, pPositions, bTwoSided, kExcluded);
+    if (nCount > 0) {
+        try {
             tbb::task_group_context kContext;
             tbb::parallel_reduce(tbb::blocked_range<uint64_t>(0, nCount, 1), kBody, tbb::auto_partitioner(), kContext);
+        } catch (...) {
+            // The task pool could not run the cast: no answer.
+            return false;
         }
-        kResult.emplace(kBody);
-    } catch (...) {
-        // A body copy (its excluded ranges) could not be allocated: no answer.
-        return false;
     }
-    const TriangleIntersection& kBody = *kResult;
     if (!kBody.hit)
         return false;
     kRay = kBody.ray;

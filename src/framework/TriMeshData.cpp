@@ -22,17 +22,6 @@ bool IsListed(const CArrayList<CRefPtr<CUvwMap>>& kMaps, const CUvwMap* pMap)
     return std::any_of(kMaps.begin(), kMaps.end(), [pMap](const CRefPtr<CUvwMap>& sp) { return sp.Get() == pMap; });
 }
 
-// Whether kIndices holds nCorners indices, each below nLimit.
-bool IndicesInRange(const CBuffer<unsigned int>& kIndices, uint64_t nCorners, uint64_t nLimit)
-{
-    if (kIndices.GetCount() < nCorners)
-        return false;
-    for (uint64_t i = 0; i < nCorners; ++i)
-        if (kIndices[i] >= nLimit)
-            return false;
-    return true;
-}
-
 } // namespace
 
 CTriMeshData::CTriMeshData() = default;

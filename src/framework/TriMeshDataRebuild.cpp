@@ -5,6 +5,7 @@
 #include "foundation/Guarded.h"
 #include "foundation/Progress.h"
 #include "foundation/ProgressAdapter.h"
+#include "framework/BufferOperations.h"
 
 #include <algorithm>
 
@@ -129,9 +130,7 @@ Result CTriMeshData::RebuildTangentIndex(uint64_t nVertices, CProgress* pProgres
     CRebuildProgress kProgress(pProgress);
     kProgress.SetValue(1.0f);
     const uint64_t nCorners = 3 * static_cast<uint64_t>(TriangleQuantity);
-    const bool bUsable = nVertices != 0 && VertexTriIndex.GetCount() >= nCorners &&
-                         std::all_of(VertexTriIndex.GetData(), VertexTriIndex.GetData() + nCorners,
-                                     [nVertices](unsigned int n) { return n < nVertices; });
+    const bool bUsable = nVertices != 0 && IndicesInRange(VertexTriIndex, nCorners, nVertices);
     if (!bUsable) {
         TangentIndex.Clear();
         return KTS_FALSE;

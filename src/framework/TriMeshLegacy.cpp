@@ -69,7 +69,7 @@ Result CTriMesh::ConvertLegacyTriMeshData(IObjectStream* pStream, LoadContext* p
          {&spData->XYZTriIndex, &spData->NormalTriIndex, &spData->ColorTriIndex, &spData->VertexTriIndex})
         KT_RETURN_IF_FAILED(ReadFlaggedBuffer(pStream, *pBuffer, nCorners));
     for (CBuffer<unsigned int>* pBuffer : {&spData->TriangleMtlID, &spData->Smooth})
-        KT_RETURN_IF_FAILED(ReadFlaggedBuffer(pStream, *pBuffer, nCorners != 0 ? nTriangles : 0));
+        KT_RETURN_IF_FAILED(ReadFlaggedBuffer(pStream, *pBuffer, nTriangles));
 
     uint32_t nUvwMaps = 0;
     KT_RETURN_IF_FAILED(ReadValue(pStream, nUvwMaps));

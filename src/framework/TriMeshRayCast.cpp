@@ -2,6 +2,7 @@
 
 #include "framework/TriMesh.h"
 
+#include "framework/BufferOperations.h"
 #include "framework/ClassRecords.h"
 
 #include <algorithm>
@@ -54,11 +55,7 @@ bool CTriMesh::PrepareCast(bool bUseDataPositions, CastSetup& kSetup)
         UpdateWorldXYZ(false);
     const CBuffer<CVector3<float>>& kPositions = bUseDataPositions ? pData->XYZ : WorldXYZ;
     const uint64_t nCorners = 3 * static_cast<uint64_t>(pData->TriangleQuantity);
-    if (!kPositions.GetData() || pData->XYZTriIndex.GetCount() < nCorners)
-        return false;
-    const uint64_t nPositions = kPositions.GetCount();
-    if (!std::all_of(pData->XYZTriIndex.GetData(), pData->XYZTriIndex.GetData() + nCorners,
-                     [nPositions](unsigned int n) { return n < nPositions; }))
+    if (!kPositions.GetData() || !IndicesInRange(pData->XYZTriIndex, nCorners, kPositions.GetCount()))
         return false;
     kSetup.indices = pData->XYZTriIndex.GetData();
     kSetup.positions = kPositions.GetData();

@@ -1,6 +1,7 @@
 #include "framework/VertexNormals.h"
 
 #include "foundation/Guarded.h"
+#include "framework/BufferOperations.h"
 #include "framework/TriangleTests.h"
 #include "kernels/Kernels.h"
 
@@ -16,12 +17,6 @@ namespace {
 
 // The largest position index the face-normal kernel accepts, plus one.
 constexpr uint64_t kKernelIndexLimit = 178956970;
-
-bool AllBelow(const CBuffer<unsigned int>& kIndices, uint64_t nCount, uint64_t nLimit)
-{
-    return std::all_of(kIndices.GetData(), kIndices.GetData() + nCount,
-                       [nLimit](unsigned int n) { return n < nLimit; });
-}
 
 void AddFaceNormal(CBuffer<CVector3<float>>& kNormals, const CBuffer<unsigned int>& kNormalIndices, uint64_t nFirst,
                    const CVector3<float>& kFace)
@@ -44,7 +39,8 @@ Result ComputeVertexNormals(const CBuffer<CVector3<float>>& kPositions, CBuffer<
     const uint64_t nUsed = 3 * nTriangles;
     const uint64_t nPositionLimit =
         UseSimdVertexNormals ? std::min(kPositions.GetCount(), kKernelIndexLimit) : kPositions.GetCount();
-    if (!AllBelow(kPositionIndices, nUsed, nPositionLimit) || !AllBelow(kNormalIndices, nUsed, kNormals.GetCount()))
+    if (!IndicesInRange(kPositionIndices, nUsed, nPositionLimit) ||
+        !IndicesInRange(kNormalIndices, nUsed, kNormals.GetCount()))
         return KTE_INVALIDDATA;
     const auto nInt32Max = static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
     if (UseSimdVertexNormals && (nTriangles > nInt32Max || kNormals.GetCount() > nInt32Max))
