@@ -54,10 +54,4 @@ std::string ReadDriveFile(const std::wstring& strPath)
     return std::string((std::istreambuf_iterator<char>(kFile)), std::istreambuf_iterator<char>());
 }
 
-void RemoveDrivePath(const std::wstring& strPath)
-{
-    std::error_code kError;
-    std::filesystem::remove_all(win32::MapPath(strPath), kError);
-}
-
 } // namespace fuzz

@@ -20,7 +20,4 @@ void WriteDriveFile(const std::wstring& strPath, const std::string& strText);
 // The file's bytes, empty when it cannot be read.
 std::string ReadDriveFile(const std::wstring& strPath);
 
-// Removes the file or folder tree at the Windows path.
-void RemoveDrivePath(const std::wstring& strPath);
-
 } // namespace fuzz

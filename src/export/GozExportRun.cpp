@@ -18,7 +18,6 @@
 #include "foundation/DateTimeStamp.h"
 #include "foundation/FileOperations.h"
 #include "foundation/Guarded.h"
-#include "foundation/PathUtils.h"
 #include "foundation/ProgressAdapter.h"
 #include "foundation/ScopeExit.h"
 
@@ -153,7 +152,7 @@ KT::Result CGozExportRun::RunSteps()
         return r;
     KT_RETURN_IF_FAILED(Validate());
 
-    const std::wstring strProjectFolder = AddTrailingBackslash(GoZProjectFolder(m_kInstallation.strPixologicFolder));
+    const std::wstring strProjectFolder = GoZProjectFolder(m_kInstallation.strPixologicFolder);
 
     std::wstring strZBrushFolder = m_kInstallation.strZBrushFolder;
     std::wstring strVersionTag = m_kInstallation.strZBrushVersion;

@@ -5,7 +5,6 @@
 #include "Quorvane/QuorvaneInterface.h"
 
 #include "foundation/FileOperations.h"
-#include "foundation/PathUtils.h"
 #include "foundation/Guarded.h"
 
 #include <utility>
@@ -18,7 +17,7 @@ CGozPoseMotion::CGozPoseMotion(QV::CQuorvaneInterface* pApp, QString strPixologi
 KT::Result CGozPoseMotion::SaveGozPoseMotion(const std::wstring& strGozName)
 {
     return KT::Guarded([&]() -> KT::Result {
-        const std::wstring strProjectFolder = AddTrailingBackslash(GoZProjectFolder(m_strPixologicFolder));
+        const std::wstring strProjectFolder = GoZProjectFolder(m_strPixologicFolder);
         KT::CHandle* pCharacter = m_pApp->Avatar()->GetCurrentAvatar();
         QV::ENodeType eNodeType = QV::ENodeType::NONE;
         (void)m_pApp->Query()->GetNodeType(pCharacter, eNodeType);

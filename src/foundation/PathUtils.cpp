@@ -43,7 +43,7 @@ std::wstring ToBackslash(std::wstring strPath)
 
 std::wstring RemoveTrailingSlash(std::wstring strPath)
 {
-    if (!strPath.empty() && IsSeparator(strPath.back()))
+    if (EndsWithSeparator(strPath))
         strPath.pop_back();
     return strPath;
 }
@@ -53,6 +53,11 @@ std::wstring AddTrailingBackslash(std::wstring strPath)
     if (!strPath.empty() && !IsSeparator(strPath.back()))
         strPath += L'\\';
     return strPath;
+}
+
+bool EndsWithSeparator(const std::wstring& strPath)
+{
+    return !strPath.empty() && IsSeparator(strPath.back());
 }
 
 std::wstring GetFileName(std::wstring strPath)

@@ -15,6 +15,9 @@ std::wstring RemoveTrailingSlash(std::wstring strPath);
 // The text with a backslash appended unless it ends with a separator; empty stays empty.
 std::wstring AddTrailingBackslash(std::wstring strPath);
 
+// Whether the text ends with a separator ("\" or "/"); false for empty text.
+bool EndsWithSeparator(const std::wstring& strPath);
+
 // The text after the last separator (empty when the path ends with one); the whole
 // text when there is no separator.
 std::wstring GetFileName(std::wstring strPath);

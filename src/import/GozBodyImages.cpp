@@ -20,11 +20,6 @@
 
 namespace {
 
-bool EndsWithSeparator(const std::wstring& strFolder)
-{
-    return !strFolder.empty() && (strFolder.back() == L'\\' || strFolder.back() == L'/');
-}
-
 bool Contains(const std::wstring& strText, const wchar_t* pszPart)
 {
     return strText.find(pszPart) != std::wstring::npos;

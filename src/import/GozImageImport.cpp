@@ -32,11 +32,6 @@ const wchar_t* const kTemplatesWithoutImages[] = {
     L"KT_Figmora_Base_Game_W1_Multi_UV_StdBone",
 };
 
-bool EndsWithSeparator(const std::wstring& strFolder)
-{
-    return !strFolder.empty() && (strFolder.back() == L'\\' || strFolder.back() == L'/');
-}
-
 QString Translate(const char* pszText, const char* pszDisambiguation = nullptr)
 {
     return QCoreApplication::translate("QV::ZBrushToFGDlg", pszText, pszDisambiguation);

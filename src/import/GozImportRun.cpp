@@ -44,11 +44,6 @@ QString Translate(const char* pszText, const char* pszDisambiguation = nullptr)
     return QCoreApplication::translate("QV::ZBrushToFGDlg", pszText, pszDisambiguation);
 }
 
-bool EndsWithSeparator(const std::wstring& strFolder)
-{
-    return !strFolder.empty() && (strFolder.back() == L'\\' || strFolder.back() == L'/');
-}
-
 } // namespace
 
 // The first failure of a run: the object it concerns, what failed, and its code.
@@ -308,9 +303,8 @@ KT::Result CGozImportRun::RunSteps(CFailure& kFailure)
     if (pAvatar) {
         const QString strCharacter = Translate("the character could not be brought up to date");
         // The motion is saved in the host's return-motion folder; without one it is not saved.
-        std::wstring strFolder = kQuery.GetFolderPath(QV::IQueryService::FOLDER_RETURN_MOTION);
-        if (!strFolder.empty() && !EndsWithSeparator(strFolder))
-            strFolder += L'\\';
+        const std::wstring strFolder =
+            AddTrailingBackslash(kQuery.GetFolderPath(QV::IQueryService::FOLDER_RETURN_MOTION));
         QString strMotionPath = strFolder.empty() ? QString() : QString::fromStdWString(strFolder + L"Goz.qmotion");
         int32_t nEndTime = 0;
         (void)kQuery.GetMotionEndTime(pAvatar, nEndTime);

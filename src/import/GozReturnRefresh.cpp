@@ -14,21 +14,16 @@ namespace {
 // Every EGozSplit part bit.
 constexpr int32_t kAllSplitParts = 2047;
 
-bool EndsInSeparator(const std::wstring& strFolder)
-{
-    return !strFolder.empty() && (strFolder.back() == L'\\' || strFolder.back() == L'/');
-}
-
 } // namespace
 
 KT::Result CGozReturnRefresh::Validate() const
 {
     if (!m_pApp || !m_pNameTable)
         return KTE_INVALIDARG;
-    if (!EndsInSeparator(m_strPixologicFolder.toStdWString()))
+    if (!EndsWithSeparator(m_strPixologicFolder.toStdWString()))
         return KTE_INVALIDARG;
     for (const std::wstring* pFolder : {&m_strHostDataFolder, &m_strReturnFolder}) {
-        if (!pFolder->empty() && !EndsInSeparator(*pFolder))
+        if (!pFolder->empty() && !EndsWithSeparator(*pFolder))
             return KTE_INVALIDARG;
     }
     return KTS_OK;

@@ -4,6 +4,7 @@
 
 #include "export/GozHandOff.h"
 
+#include "foundation/PathUtils.h"
 #include "foundation/StringUtils.h"
 
 #include <QDebug>
@@ -12,12 +13,7 @@
 
 std::wstring CanonicalReturnedName(const std::wstring& strName)
 {
-    std::wstring strCanonical = ToLower(strName, std::locale::classic());
-    for (wchar_t& c : strCanonical) {
-        if (c == L'/')
-            c = L'\\';
-    }
-    return strCanonical;
+    return ToLower(ToBackslash(strName), std::locale::classic());
 }
 
 bool IsInProjectFolder(const std::wstring& strProjectFolder, const std::wstring& strEntry)

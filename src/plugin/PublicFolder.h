@@ -17,6 +17,6 @@ std::wstring PublicFolder();
 QString PublicPixologicFolder();
 
 // The GoZ project folder of a Pixologic folder (as PublicPixologicFolder gives it):
-// strPixologicFolder + "GoZProjects/Default/", where the meshes handed to ZBrush and
+// strPixologicFolder + "GoZProjects/Default/" (so it ends in a separator), where the meshes handed to ZBrush and
 // those it returns lie.
 std::wstring GoZProjectFolder(const QString& strPixologicFolder);

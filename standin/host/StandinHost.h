@@ -71,7 +71,6 @@ public:
     CStandinEnvironment& GetEnvironment() { return m_kEnvironment; }
     CStandinQuery& GetQuery() { return m_kQuery; }
     CStandinImages& GetImages() { return m_kImages; }
-    CStandinImageEdit& GetImageEdit() { return m_kImageEdit; }
     // Closes the dialogs the plug-in runs modally, after a look at each.
     CModalDialogDriver& GetModalDriver() { return m_kModalDriver; }
     // Acts on the dialogs the plug-in makes modal and only shows, after a look at each.

@@ -10,8 +10,6 @@ KT::Result CStandinImageEdit::OpenImageFile(const std::wstring& strPath, int32_t
 {
     m_kLog.Record("ImageEdit()->OpenImageFile", {QString::fromStdWString(strPath), QString::number(nOption)});
     pImage = nullptr;
-    if (!KTOK(m_rOpenImageFile))
-        return m_rOpenImageFile;
     return ReadHostImageFile(strPath, &m_kLog, pImage);
 }
 

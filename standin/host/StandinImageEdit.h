@@ -12,11 +12,8 @@ class CStandinImageEdit : public QV::IImageEditService
 public:
     explicit CStandinImageEdit(CHostCallLog& kLog);
 
-    // Recorded; m_rOpenImageFile when a test set a failure, else ReadHostImageFile's
-    // codes.
+    // Recorded; ReadHostImageFile's codes.
     KT::Result OpenImageFile(const std::wstring& strPath, int32_t nOption, IGozImage*& pImage) override;
-
-    KT::Result m_rOpenImageFile = KTS_OK;
 
 private:
     CHostCallLog& m_kLog;

@@ -1,5 +1,6 @@
 #include "framework/fixtures/GoldenFile.h"
 #include "framework/fixtures/MemoryObjectStream.h"
+#include "framework/fixtures/RecordBytes.h"
 #include "framework/fixtures/RecordingMemberVisitor.h"
 
 #include "framework/ClassRecords.h"
@@ -13,26 +14,6 @@ using namespace KTTest;
 using KT::CVector3;
 
 namespace {
-
-CBytes& Vec(CBytes& b, const CVector3<float>& v)
-{
-    for (float f : {v.x, v.y, v.z}) {
-        uint32_t n = 0;
-        std::memcpy(&n, &f, 4);
-        b.U32(n);
-    }
-    return b;
-}
-
-std::vector<uint8_t> Record(int64_t nClassId, const std::vector<uint8_t>& kBody)
-{
-    return CBytes().I64(nClassId).U32(static_cast<uint32_t>(kBody.size())).Append(kBody);
-}
-
-std::vector<uint8_t> Body(const std::vector<uint8_t>& kRecord)
-{
-    return std::vector<uint8_t>(kRecord.begin() + 12, kRecord.end());
-}
 
 // The object of the golden files: two positions with material ids, one normal, no colours,
 // two unique vertices with position and normal maps and a smooth-normal flag map.

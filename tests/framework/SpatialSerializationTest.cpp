@@ -1,4 +1,5 @@
 #include "framework/fixtures/MemoryObjectStream.h"
+#include "framework/fixtures/RecordBytes.h"
 #include "framework/fixtures/RecordingMemberVisitor.h"
 #include "framework/fixtures/SpatialTestObjects.h"
 #include "framework/fixtures/TestFactory.h"
@@ -12,13 +13,6 @@
 using namespace KTTest;
 
 namespace {
-
-CBytes& F32(CBytes& kBytes, float f)
-{
-    uint32_t n = 0;
-    std::memcpy(&n, &f, 4);
-    return kBytes.U32(n);
-}
 
 CBytes& Floats(CBytes& kBytes, std::initializer_list<float> kValues)
 {
@@ -39,11 +33,6 @@ CRefPtr<KT::CBase> CreateObject(int64_t nClassId)
     if (nClassId == KT::g_kCSpatialInfo.classId)
         return new CTestSpatial();
     return CreateTestObject(nClassId);
-}
-
-std::vector<uint8_t> Record(int64_t nClassId, const std::vector<uint8_t>& kBody)
-{
-    return CBytes().I64(nClassId).U32(static_cast<uint32_t>(kBody.size())).Append(kBody);
 }
 
 // What a stored spatial part holds.
