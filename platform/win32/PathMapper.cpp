@@ -131,13 +131,15 @@ bool ResolveCaseFromKeptNames(const std::string& strFolder, const CNameMatch& kM
 // The entry of the folder whose name equals the component without regard to case (the
 // first one the listing yields), or the component itself when the folder holds no such
 // entry. The exact spelling wins when it exists, unless bExactMissing says it does not.
-std::string ResolveCase(const std::string& strFolder, std::wstring_view strComponent, bool bExactMissing)
+// bKeptAsked: the folder's kept names were asked already for this component.
+std::string ResolveCase(const std::string& strFolder, std::wstring_view strComponent, bool bExactMissing,
+                        bool bKeptAsked)
 {
     const CNameMatch kMatch(strComponent);
     if (!bExactMissing && Exists(Join(strFolder, kMatch.Exact())))
         return kMatch.Exact();
     std::string strName;
-    if (ResolveCaseFromKeptNames(strFolder, kMatch, false, strName))
+    if (!bKeptAsked && ResolveCaseFromKeptNames(strFolder, kMatch, false, strName))
         return strName;
     const std::unique_ptr<DIR, int (*)(DIR*)> pDir(::opendir(strFolder.empty() ? "." : strFolder.c_str()), &::closedir);
     if (!pDir)
@@ -230,7 +232,8 @@ std::string MapPath(const std::wstring& strPath)
     bool bResolving = true;
     for (size_t i = nExisting; i < kComponents.size(); ++i) {
         const std::string strName =
-            bResolving ? ResolveCase(strResult, kComponents[i], i == nExisting) : NameToUtf8(kComponents[i]);
+            bResolving ? ResolveCase(strResult, kComponents[i], i == nExisting, i == nLast && nExisting == nLast)
+                       : NameToUtf8(kComponents[i]);
         strResult = Join(strResult, strName);
         bResolving = bResolving && i + 1 < kComponents.size() && Exists(strResult);
     }
