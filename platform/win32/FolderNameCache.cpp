@@ -44,11 +44,6 @@ bool IsLocalFileSystem(int nFolder)
     }
 }
 
-char AsciiUpper(char ch)
-{
-    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
-
 // The upper-case form of a name of ASCII characters only, else "".
 std::string AsciiUpperKey(const char* pszName)
 {

@@ -15,6 +15,13 @@
 // starting a new program) lists folders itself.
 namespace win32 {
 
+// The ASCII upper-case form of one character; other characters stay as they are. Names
+// of ASCII characters only compare without regard to case through it, as Windows does.
+inline char AsciiUpper(char ch)
+{
+    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
 // The names in the folder (the native path, "" for the working folder) for which fnMatch
 // answers true, at most two of them, into kMatches (emptied first). fnMatch must answer
 // true only for names equal to strWanted without regard to case (QString's upper case),

@@ -71,11 +71,6 @@ bool IsAscii(const std::string& strText)
     return true;
 }
 
-char AsciiUpper(char ch)
-{
-    return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
-
 // Tells whether a name of a folder equals the component without regard to case, as
 // CompareNoCase tells. Two names of ASCII characters only, the common case, are compared
 // without converting them.
