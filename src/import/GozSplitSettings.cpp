@@ -70,16 +70,19 @@ KT::Result ChooseSplitIniPath(QV::CQuorvaneInterface& kApp, KT::CHandle* pAvatar
 {
     return KT::Guarded([&]() -> KT::Result {
         strChosen.clear();
+        if (kSplitIniPaths.IsEmpty())
+            return KTS_OK;
+        // The parts' mask is the same for every settings file tried.
+        int32_t nMask = 0;
+        for (const std::wstring& strName : kNames) {
+            if (const std::wstring* pPart = FindSplitPart(kSplitPartNames, strName)) {
+                int32_t nInfo = 0;
+                KT_RETURN_IF_FAILED(kApp.File()->ReadGoZObjectInfo(*pPart, nInfo));
+                nMask |= nInfo;
+            }
+        }
         for (size_t i = kSplitIniPaths.GetCount(); i-- > 0;) {
             strChosen = kSplitIniPaths[i];
-            int32_t nMask = 0;
-            for (const std::wstring& strName : kNames) {
-                if (const std::wstring* pPart = FindSplitPart(kSplitPartNames, strName)) {
-                    int32_t nInfo = 0;
-                    KT_RETURN_IF_FAILED(kApp.File()->ReadGoZObjectInfo(*pPart, nInfo));
-                    nMask |= nInfo;
-                }
-            }
             QV::CGoZSplitCounts kCounts;
             KT_RETURN_IF_FAILED(kApp.Query()->ResolveGoZSplitNames(pAvatar, kCounts, nMask, strChosen));
             bool bMatches = false;
