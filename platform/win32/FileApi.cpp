@@ -164,6 +164,11 @@ DWORD NativeAttributes(const std::string& strNative)
     struct stat st;
     if (::lstat(strNative.c_str(), &st) != 0)
         return INVALID_FILE_ATTRIBUTES;
+    return NativeAttributes(strNative, st);
+}
+
+DWORD NativeAttributes(const std::string& strNative, const struct stat& st)
+{
     DWORD dwAttributes = 0;
     if (S_ISLNK(st.st_mode)) {
         dwAttributes = FILE_ATTRIBUTE_REPARSE_POINT;
@@ -284,12 +289,14 @@ BOOL GetFileAttributesExW(LPCWSTR pszPath, GET_FILEEX_INFO_LEVELS eLevel, void* 
 {
     if (eLevel != GetFileExInfoStandard || !pInfo)
         return Fail(ERROR_INVALID_PARAMETER);
-    const DWORD dwAttributes = GetFileAttributesW(pszPath);
-    if (dwAttributes == INVALID_FILE_ATTRIBUTES)
-        return FALSE;
+    const std::wstring strPath = pszPath ? pszPath : L"";
+    const std::string strNative = MapPath(strPath);
     struct stat st;
-    if (::lstat(MapPath(pszPath).c_str(), &st) != 0)
-        return Fail(ERROR_FILE_NOT_FOUND);
+    if (strPath.empty() || ::lstat(strNative.c_str(), &st) != 0) {
+        SetLastErrorFromErrno(ENOENT, strNative);
+        return FALSE;
+    }
+    const DWORD dwAttributes = NativeAttributes(strNative, st);
     auto* pData = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(pInfo);
     pData->dwFileAttributes = dwAttributes;
     pData->ftCreationTime = ToFileTime(st.st_ctim);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 
 // The Windows file calls the product makes, on this machine. Every path goes through
 // win32::MapPath. A read-only attribute is the absence of the owner's write bit, and it
@@ -137,6 +138,8 @@ namespace win32 {
 // The Windows attributes of a native path's entry (the link itself for a symbolic
 // link), INVALID_FILE_ATTRIBUTES when it cannot be read.
 DWORD NativeAttributes(const std::string& strNative);
+// The same for an entry whose lstat answered st.
+DWORD NativeAttributes(const std::string& strNative, const struct stat& st);
 
 // Sets the last error for a failed POSIX call on the native path: ENOENT with a
 // missing parent folder becomes ERROR_PATH_NOT_FOUND.

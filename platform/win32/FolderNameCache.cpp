@@ -5,9 +5,11 @@
 #include <climits>
 #include <cstdint>
 #include <dirent.h>
+#include <fcntl.h>
 #include <linux/magic.h>
 #include <memory>
 #include <mutex>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -28,11 +30,8 @@ constexpr size_t kMaxFolders = 256;
 constexpr size_t kMaxNames = 65536;
 constexpr size_t kLargestNotice = sizeof(inotify_event) + NAME_MAX + 1;
 
-bool IsLocalFileSystem(int nFolder)
+bool IsLocal(const struct statfs& kInfo)
 {
-    struct statfs kInfo;
-    if (::fstatfs(nFolder, &kInfo) != 0)
-        return false;
     switch (static_cast<unsigned long>(kInfo.f_type)) {
     case EXT4_SUPER_MAGIC: // also ext2 and ext3
     case XFS_SUPER_MAGIC:
@@ -42,6 +41,12 @@ bool IsLocalFileSystem(int nFolder)
     default:
         return false;
     }
+}
+
+bool IsLocalFileSystem(int nFolder)
+{
+    struct statfs kInfo;
+    return ::fstatfs(nFolder, &kInfo) == 0 && IsLocal(kInfo);
 }
 
 // The upper-case form of a name of ASCII characters only, else "".
@@ -129,7 +134,9 @@ std::atomic<bool> g_bForkedChild{false};
 class CFolderNameCache
 {
 public:
-    CFolderNameCache() : m_nNotices(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    CFolderNameCache()
+        : m_nNotices(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          m_nMounts(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC))
     {
         ::pthread_atfork(nullptr, nullptr, [] { g_bForkedChild = true; });
     }
@@ -141,43 +148,69 @@ public:
         const std::lock_guard<std::mutex> kLock(m_kMutex);
         // A child forked without a new program shares the notices with its parent; reading
         // them would take them from the parent.
-        if (m_nNotices < 0 || g_bForkedChild || (bKeptOnly && m_kFolders.count(strFolder) == 0))
+        if (m_nNotices < 0 || g_bForkedChild)
             return false;
-        ApplyNotices();
-        const char* pszFolder = strFolder.empty() ? "." : strFolder.c_str();
-        struct stat st;
-        if (::stat(pszFolder, &st) != 0)
-            return false;
+        ApplyChanges();
         const auto it = m_kFolders.find(strFolder);
-        const bool bKept = it != m_kFolders.end() && it->second.nDevice == st.st_dev && it->second.nInode == st.st_ino;
-        const CFolder* pFolder = bKept ? &it->second : bKeptOnly ? nullptr : Keep(strFolder, pszFolder, st);
-        if (!pFolder)
+        if (bKeptOnly && it == m_kFolders.end())
             return false;
+        const CFolder* pFolder = it != m_kFolders.end() && it->second.ePath == EPath::Confirmed ? &it->second : nullptr;
+        if (!pFolder) {
+            const char* pszFolder = strFolder.empty() ? "." : strFolder.c_str();
+            struct stat st;
+            if (::stat(pszFolder, &st) != 0)
+                return false;
+            const bool bKept =
+                it != m_kFolders.end() && it->second.nDevice == st.st_dev && it->second.nInode == st.st_ino;
+            CFolder* pKept = bKept ? &it->second : bKeptOnly ? nullptr : Keep(strFolder, pszFolder, st);
+            if (!pKept)
+                return false;
+            if (pKept->ePath == EPath::Unchecked)
+                ConfirmPath(strFolder, *pKept);
+            pFolder = pKept;
+        }
         pFolder->kNames.Find(AsciiUpperKey(pszWanted), fnMatch, kMatches);
         return true;
     }
 
 private:
+    // Whether the kept path still names the folder without asking the file system:
+    // Confirmed while every folder on the path is watched and no notice has reported a
+    // change of the name the path takes in it (nor a change of the mounts); StatEachTime
+    // for a path that cannot be confirmed that way (relative, through a link, or through
+    // a file system that does not report every change), whose folder is checked on every
+    // lookup; Unchecked until one of the two is found.
+    enum class EPath
+    {
+        Unchecked,
+        Confirmed,
+        StatEachTime
+    };
+
     struct CFolder
     {
         dev_t nDevice;
         ino_t nInode;
         int nWatch;
         CFolderNames kNames;
+        EPath ePath = EPath::Unchecked;
+        // The watches of the folders on the path, the root first, each with the name the
+        // path takes in that folder.
+        std::vector<std::pair<int, std::string>> kPathWatches;
     };
 
     // Watches and lists the folder, which stat described. Null when it cannot be kept.
-    const CFolder* Keep(const std::string& strFolder, const char* pszFolder, const struct stat& st)
+    CFolder* Keep(const std::string& strFolder, const char* pszFolder, const struct stat& st)
     {
         Forget(strFolder);
         if (m_kFolders.size() >= kMaxFolders)
             ForgetAll();
         // Watched before it is listed, so that no change falls between the two; a change
         // the listing already holds is applied again without harm.
-        const int nWatch = ::inotify_add_watch(m_nNotices, pszFolder, kWatchMask);
+        const int nWatch = Watch(pszFolder, 0);
         if (nWatch < 0)
             return nullptr;
-        CFolder kFolder{st.st_dev, st.st_ino, nWatch, {}};
+        CFolder kFolder{st.st_dev, st.st_ino, nWatch, {}, EPath::Unchecked, {}};
         const std::unique_ptr<DIR, int (*)(DIR*)> pDir(::opendir(pszFolder), &::closedir);
         struct stat stListed;
         if (!pDir || ::fstat(::dirfd(pDir.get()), &stListed) != 0 || stListed.st_dev != st.st_dev ||
@@ -195,7 +228,59 @@ private:
         return &m_kFolders.insert_or_assign(strFolder, std::move(kFolder)).first->second;
     }
 
-    // Applies every change reported so far to the kept names. A read that leaves room for
+    // Watches every folder on the absolute path from the root down, none of them a link
+    // and each on a local file system, then checks that the path, a folder and no link,
+    // still names the kept folder. The path is then Confirmed, else StatEachTime.
+    void ConfirmPath(const std::string& strFolder, CFolder& kFolder)
+    {
+        ReleasePathWatches(kFolder);
+        kFolder.ePath = EPath::StatEachTime;
+        if (m_nMounts < 0 || strFolder.empty() || strFolder.front() != '/')
+            return;
+        std::string strAncestor = "/";
+        for (size_t nAt = 1; nAt < strFolder.size();) {
+            const size_t nEnd = std::min(strFolder.find('/', nAt), strFolder.size());
+            const std::string strName = strFolder.substr(nAt, nEnd - nAt);
+            nAt = nEnd + 1;
+            if (strName.empty())
+                continue;
+            struct statfs kInfo;
+            const int nWatch = strName == "." || strName == ".." ? -1 : Watch(strAncestor.c_str(), IN_DONT_FOLLOW);
+            if (nWatch >= 0)
+                kFolder.kPathWatches.emplace_back(nWatch, strName);
+            if (nWatch < 0 || ::statfs(strAncestor.c_str(), &kInfo) != 0 || !IsLocal(kInfo)) {
+                ReleasePathWatches(kFolder);
+                return;
+            }
+            if (strAncestor.back() != '/')
+                strAncestor += '/';
+            strAncestor += strName;
+        }
+        struct stat st;
+        if (::lstat(strFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == kFolder.nDevice &&
+            st.st_ino == kFolder.nInode)
+            kFolder.ePath = EPath::Confirmed;
+        else
+            ReleasePathWatches(kFolder);
+    }
+
+    // Applies every change reported so far: the notices of the watched folders, and a
+    // change of the mounts, after which no path is confirmed any more.
+    void ApplyChanges()
+    {
+        pollfd akReady[2] = {{m_nNotices, POLLIN, 0}, {m_nMounts, POLLPRI, 0}};
+        const nfds_t nCount = m_nMounts < 0 ? 1 : 2;
+        if (::poll(akReady, nCount, 0) <= 0)
+            return;
+        if (akReady[1].revents & (POLLPRI | POLLERR)) {
+            for (auto& kFolder : m_kFolders)
+                Unconfirm(kFolder.second);
+        }
+        if (akReady[0].revents & POLLIN)
+            ApplyNotices();
+    }
+
+    // Applies every notice reported so far to the kept names. A read that leaves room for
     // the largest notice has emptied the queue.
     void ApplyNotices()
     {
@@ -218,13 +303,24 @@ private:
             ForgetAll();
             return;
         }
+        constexpr uint32_t kGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
+        if (kEvent.mask & IN_IGNORED)
+            m_kWatchUses.erase(kEvent.wd);
         for (auto it = m_kFolders.begin(); it != m_kFolders.end();) {
             CFolder& kFolder = it->second;
+            for (const auto& kPathWatch : kFolder.kPathWatches) {
+                if (kPathWatch.first == kEvent.wd &&
+                    ((kEvent.mask & kGone) || (kEvent.len > 0 && kPathWatch.second == kEvent.name))) {
+                    Unconfirm(kFolder);
+                    break;
+                }
+            }
             if (kFolder.nWatch != kEvent.wd) {
                 ++it;
                 continue;
             }
-            if (kEvent.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED)) {
+            if (kEvent.mask & kGone) {
+                ReleaseWatches(kFolder);
                 it = m_kFolders.erase(it);
                 continue;
             }
@@ -236,35 +332,69 @@ private:
         }
     }
 
+    // The folder's path is checked again by the next lookup.
+    void Unconfirm(CFolder& kFolder)
+    {
+        ReleasePathWatches(kFolder);
+        kFolder.ePath = EPath::Unchecked;
+    }
+
     void Forget(const std::string& strFolder)
     {
         const auto it = m_kFolders.find(strFolder);
         if (it == m_kFolders.end())
             return;
-        const int nWatch = it->second.nWatch;
+        ReleaseWatches(it->second);
         m_kFolders.erase(it);
-        Unwatch(nWatch);
     }
 
     void ForgetAll()
     {
-        for (const auto& kFolder : m_kFolders)
-            ::inotify_rm_watch(m_nNotices, kFolder.second.nWatch);
+        for (auto& kFolder : m_kFolders)
+            ReleaseWatches(kFolder.second);
         m_kFolders.clear();
     }
 
-    // Ends the watch unless another kept path names the same folder, which shares it.
+    void ReleaseWatches(CFolder& kFolder)
+    {
+        ReleasePathWatches(kFolder);
+        Unwatch(kFolder.nWatch);
+    }
+
+    void ReleasePathWatches(CFolder& kFolder)
+    {
+        for (const auto& kPathWatch : kFolder.kPathWatches)
+            Unwatch(kPathWatch.first);
+        kFolder.kPathWatches.clear();
+    }
+
+    // A watch of the folder, shared by every kept folder that uses it; -1 when it cannot
+    // be made.
+    int Watch(const char* pszFolder, uint32_t nFlags)
+    {
+        const int nWatch = ::inotify_add_watch(m_nNotices, pszFolder, kWatchMask | nFlags);
+        if (nWatch >= 0)
+            ++m_kWatchUses[nWatch];
+        return nWatch;
+    }
+
+    // Ends the watch once no kept folder uses it. A watch the system ended already is
+    // not counted any more.
     void Unwatch(int nWatch)
     {
-        for (const auto& kFolder : m_kFolders)
-            if (kFolder.second.nWatch == nWatch)
-                return;
+        const auto it = m_kWatchUses.find(nWatch);
+        if (it == m_kWatchUses.end() || --it->second > 0)
+            return;
+        m_kWatchUses.erase(it);
         ::inotify_rm_watch(m_nNotices, nWatch);
     }
 
     std::mutex m_kMutex;
     const int m_nNotices;
+    // Reports a change of this process's mounts as POLLPRI; -1 when it cannot be opened.
+    const int m_nMounts;
     std::unordered_map<std::string, CFolder> m_kFolders;
+    std::unordered_map<int, int> m_kWatchUses;
 };
 
 } // namespace

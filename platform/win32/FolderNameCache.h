@@ -9,8 +9,11 @@
 // A kept folder is watched for changes of its names (inotify), and every lookup first
 // applies the changes reported so far, so it sees every change that ended before it began,
 // whoever made it. Only folders of local file systems are kept (ext4, XFS, Btrfs, tmpfs),
-// where every change is reported; the lookup checks that the path still names the kept
-// folder. At most 256 folders of at most 65,536 names each are kept. Safe to call from
+// where every change is reported. That the path still names the kept folder is known
+// without asking the file system while every folder on an absolute path without links is
+// watched too and neither a change of a name on the path nor of the mounts is reported;
+// other paths are checked on every lookup. At most 256 folders of at most 65,536 names
+// each are kept. Safe to call from
 // several threads at once; a process forked from the one that kept the names (without
 // starting a new program) lists folders itself.
 namespace win32 {

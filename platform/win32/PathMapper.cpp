@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <dirent.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -52,8 +53,10 @@ void AppendName(std::string& strOut, std::wstring_view strName)
             return;
         }
     }
-    for (const wchar_t ch : strName)
-        strOut += static_cast<char>(ch);
+    const size_t nAt = strOut.size();
+    strOut.resize(nAt + strName.size());
+    for (size_t i = 0; i < strName.size(); ++i)
+        strOut[nAt + i] = static_cast<char>(strName[i]);
 }
 
 std::string NameToUtf8(std::wstring_view strName)
@@ -117,7 +120,7 @@ bool ResolveCaseFromKeptNames(const std::string& strFolder, const CNameMatch& kM
                               std::string& strName)
 {
     std::vector<std::string> kMatches;
-    if (!FindFolderNames(strFolder, kMatch.Exact(), kMatch, kMatches, bKeptOnly) || kMatches.size() > 1)
+    if (!FindFolderNames(strFolder, kMatch.Exact(), std::cref(kMatch), kMatches, bKeptOnly) || kMatches.size() > 1)
         return false;
     strName = kMatches.empty() ? kMatch.Exact() : kMatches.front();
     return true;

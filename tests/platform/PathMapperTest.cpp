@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <memory>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -191,6 +192,53 @@ TEST_F(PathMapperTest, KeptFolderNamesFollowEveryChange)
     Touch(strC + "/F299/A");
     EXPECT_EQ(win32::MapPath(L"C:\\F0\\a"), strC + "/F0/A");
     EXPECT_EQ(win32::MapPath(L"C:\\F299\\a"), strC + "/F299/A");
+}
+
+// A kept folder is answered from without asking the file system while nothing above it
+// changed; every change of the path above it (a folder on the way renamed, replaced by a
+// link, or covered by a mount) is seen by the next lookup.
+TEST_F(PathMapperTest, KeptFolderNamesFollowChangesAboveTheFolder)
+{
+    const std::string strC = win32::DriveRoot() + "/C";
+    const auto Touch = [](const std::string& strNative) {
+        QFile kFile(QString::fromStdString(strNative));
+        ASSERT_TRUE(kFile.open(QIODevice::WriteOnly));
+    };
+    // C:\<tree>\B\Kept holding one file named after the tree.
+    const auto MakeTree = [&](const std::string& strTree) {
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(strC + "/" + strTree + "/B/Kept")));
+        Touch(strC + "/" + strTree + "/B/Kept/" + strTree + ".TXT");
+    };
+    const auto Lookup = [](const std::wstring& strName) { return win32::MapPath(L"C:\\A\\B\\Kept\\" + strName); };
+    MakeTree("A");
+    MakeTree("Other");
+    MakeTree("Third");
+    EXPECT_EQ(Lookup(L"a.txt"), strC + "/A/B/Kept/A.TXT");
+    EXPECT_EQ(Lookup(L"new.txt"), strC + "/A/B/Kept/new.txt");
+
+    ASSERT_EQ(::rename((strC + "/A").c_str(), (strC + "/Gone").c_str()), 0);
+    ASSERT_EQ(::rename((strC + "/Other").c_str(), (strC + "/A").c_str()), 0);
+    EXPECT_EQ(Lookup(L"other.txt"), strC + "/A/B/Kept/Other.TXT") << "a folder on the way renamed";
+    EXPECT_EQ(Lookup(L"a.txt"), strC + "/A/B/Kept/a.txt");
+
+    ASSERT_EQ(::rename((strC + "/A").c_str(), (strC + "/Other").c_str()), 0);
+    ASSERT_EQ(::symlink((strC + "/Third").c_str(), (strC + "/A").c_str()), 0);
+    EXPECT_EQ(Lookup(L"third.txt"), strC + "/A/B/Kept/Third.TXT") << "replaced by a link";
+    ASSERT_EQ(::unlink((strC + "/A").c_str()), 0);
+    ASSERT_EQ(::symlink((strC + "/Gone").c_str(), (strC + "/A").c_str()), 0);
+    EXPECT_EQ(Lookup(L"a.txt"), strC + "/A/B/Kept/A.TXT") << "the link names another folder";
+    Touch(strC + "/Gone/B/Kept/Made.txt");
+    EXPECT_EQ(Lookup(L"MADE.TXT"), strC + "/A/B/Kept/Made.txt") << "a change inside, through the link";
+    ASSERT_EQ(::unlink((strC + "/A").c_str()), 0);
+    ASSERT_EQ(::rename((strC + "/Gone").c_str(), (strC + "/A").c_str()), 0);
+    EXPECT_EQ(Lookup(L"made.txt"), strC + "/A/B/Kept/Made.txt");
+
+    // A mount covering a folder on the way; only where this process may mount.
+    if (::mount((strC + "/Third").c_str(), (strC + "/A").c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "no bind mount here";
+    EXPECT_EQ(Lookup(L"third.txt"), strC + "/A/B/Kept/Third.TXT") << "covered by a mount";
+    ASSERT_EQ(::umount((strC + "/A").c_str()), 0);
+    EXPECT_EQ(Lookup(L"made.txt"), strC + "/A/B/Kept/Made.txt") << "uncovered";
 }
 
 TEST(DriveRootSetting, DefaultsUnderTheUsersDataFolder)
