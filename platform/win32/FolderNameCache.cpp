@@ -25,6 +25,8 @@ namespace {
 // The changes of a folder's names, and the folder itself going away.
 constexpr uint32_t kWatchMask =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_ONLYDIR;
+// The notices of a watched folder going away.
+constexpr uint32_t kGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
 constexpr size_t kMaxFolders = 256;
 // A folder with more names than this is listed on every lookup instead.
 constexpr size_t kMaxNames = 65536;
@@ -207,7 +209,7 @@ private:
             ForgetAll();
         // Watched before it is listed, so that no change falls between the two; a change
         // the listing already holds is applied again without harm.
-        const int nWatch = Watch(pszFolder, 0);
+        const int nWatch = Watch(pszFolder, 0, false);
         if (nWatch < 0)
             return nullptr;
         CFolder kFolder{st.st_dev, st.st_ino, nWatch, {}, EPath::Unchecked, {}};
@@ -215,12 +217,12 @@ private:
         struct stat stListed;
         if (!pDir || ::fstat(::dirfd(pDir.get()), &stListed) != 0 || stListed.st_dev != st.st_dev ||
             stListed.st_ino != st.st_ino || !IsLocalFileSystem(::dirfd(pDir.get()))) {
-            Unwatch(nWatch);
+            Unwatch(nWatch, false);
             return nullptr;
         }
         while (const dirent* pEntry = ::readdir(pDir.get())) {
             if (kFolder.kNames.Size() == kMaxNames) {
-                Unwatch(nWatch);
+                Unwatch(nWatch, false);
                 return nullptr;
             }
             kFolder.kNames.Insert(pEntry->d_name);
@@ -245,7 +247,8 @@ private:
             if (strName.empty())
                 continue;
             struct statfs kInfo;
-            const int nWatch = strName == "." || strName == ".." ? -1 : Watch(strAncestor.c_str(), IN_DONT_FOLLOW);
+            const int nWatch =
+                strName == "." || strName == ".." ? -1 : Watch(strAncestor.c_str(), IN_DONT_FOLLOW, true);
             if (nWatch >= 0)
                 kFolder.kPathWatches.emplace_back(nWatch, strName);
             if (nWatch < 0 || ::statfs(strAncestor.c_str(), &kInfo) != 0 || !IsLocal(kInfo)) {
@@ -303,18 +306,17 @@ private:
             ForgetAll();
             return;
         }
-        constexpr uint32_t kGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
+        // A notice of a watch no kept folder uses any more is of no interest.
+        const auto itUses = m_kWatchUses.find(kEvent.wd);
+        if (itUses == m_kWatchUses.end())
+            return;
+        const bool bOnPath = itUses->second.nPaths > 0;
         if (kEvent.mask & IN_IGNORED)
-            m_kWatchUses.erase(kEvent.wd);
+            m_kWatchUses.erase(itUses);
         for (auto it = m_kFolders.begin(); it != m_kFolders.end();) {
             CFolder& kFolder = it->second;
-            for (const auto& kPathWatch : kFolder.kPathWatches) {
-                if (kPathWatch.first == kEvent.wd &&
-                    ((kEvent.mask & kGone) || (kEvent.len > 0 && kPathWatch.second == kEvent.name))) {
-                    Unconfirm(kFolder);
-                    break;
-                }
-            }
+            if (bOnPath && ChangesPath(kFolder, kEvent))
+                Unconfirm(kFolder);
             if (kFolder.nWatch != kEvent.wd) {
                 ++it;
                 continue;
@@ -330,6 +332,18 @@ private:
                 kFolder.kNames.Erase(kEvent.name);
             ++it;
         }
+    }
+
+    // Whether the notice tells of a folder on the kept folder's path going away, or of
+    // a change of the name the path takes in it.
+    static bool ChangesPath(const CFolder& kFolder, const inotify_event& kEvent)
+    {
+        for (const auto& kPathWatch : kFolder.kPathWatches) {
+            if (kPathWatch.first == kEvent.wd &&
+                ((kEvent.mask & kGone) || (kEvent.len > 0 && kPathWatch.second == kEvent.name)))
+                return true;
+        }
+        return false;
     }
 
     // The folder's path is checked again by the next lookup.
@@ -358,43 +372,52 @@ private:
     void ReleaseWatches(CFolder& kFolder)
     {
         ReleasePathWatches(kFolder);
-        Unwatch(kFolder.nWatch);
+        Unwatch(kFolder.nWatch, false);
     }
 
     void ReleasePathWatches(CFolder& kFolder)
     {
         for (const auto& kPathWatch : kFolder.kPathWatches)
-            Unwatch(kPathWatch.first);
+            Unwatch(kPathWatch.first, true);
         kFolder.kPathWatches.clear();
     }
 
-    // A watch of the folder, shared by every kept folder that uses it; -1 when it cannot
-    // be made.
-    int Watch(const char* pszFolder, uint32_t nFlags)
+    // A watch of the folder, shared by every kept folder that uses it, for its own names
+    // or (bPath) as a folder on its path; -1 when it cannot be made.
+    int Watch(const char* pszFolder, uint32_t nFlags, bool bPath)
     {
         const int nWatch = ::inotify_add_watch(m_nNotices, pszFolder, kWatchMask | nFlags);
         if (nWatch >= 0)
-            ++m_kWatchUses[nWatch];
+            ++(bPath ? m_kWatchUses[nWatch].nPaths : m_kWatchUses[nWatch].nFolders);
         return nWatch;
     }
 
     // Ends the watch once no kept folder uses it. A watch the system ended already is
     // not counted any more.
-    void Unwatch(int nWatch)
+    void Unwatch(int nWatch, bool bPath)
     {
         const auto it = m_kWatchUses.find(nWatch);
-        if (it == m_kWatchUses.end() || --it->second > 0)
+        if (it == m_kWatchUses.end())
+            return;
+        --(bPath ? it->second.nPaths : it->second.nFolders);
+        if (it->second.nPaths > 0 || it->second.nFolders > 0)
             return;
         m_kWatchUses.erase(it);
         ::inotify_rm_watch(m_nNotices, nWatch);
     }
+
+    struct CWatchUses
+    {
+        int nFolders = 0;
+        int nPaths = 0;
+    };
 
     std::mutex m_kMutex;
     const int m_nNotices;
     // Reports a change of this process's mounts as POLLPRI; -1 when it cannot be opened.
     const int m_nMounts;
     std::unordered_map<std::string, CFolder> m_kFolders;
-    std::unordered_map<int, int> m_kWatchUses;
+    std::unordered_map<int, CWatchUses> m_kWatchUses;
 };
 
 } // namespace
