@@ -18,9 +18,8 @@ struct CHostImportFacts
     // IsAvatarEditable and GetMotionInfo of a character.
     bool m_bAvatarEditable = true;
     bool m_bHasMotion = false;
-    // Character()->CanAutoRig of a character.
-    bool m_bCanAutoRig = true;
     // UI()->Conform()->GetMeshDataAccess hands out no accessor; its QueryCount answer.
+    // A returned file's object takes them from CStandinFile::m_kLoadedImport.
     bool m_bNoMeshDataAccess = false;
     KT::Result m_rQueryCount = KTS_OK;
     // GetTextureSize of the textures GetMaterialChannels makes for this material.

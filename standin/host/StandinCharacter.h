@@ -18,7 +18,7 @@ public:
     void GetBaseName6(std::wstring& strName) override;
 
     // The import dialogs' calls (StandinCharacterImport.cpp), recorded. CanAutoRig
-    // answers the character's m_bCanAutoRig; AdjustEyeElement adds a child of the
+    // answers true for a character; AdjustEyeElement adds a child of the
     // node type named after the character ("_EyeOcclusion", "_Tearline") when it has
     // none. Each answers the character's injected failure of its name and
     // KTE_INVALIDARG for an unknown handle.

@@ -24,7 +24,7 @@ KT::Result CStandinCharacter::CanAutoRig(KT::CHandle* pCharacter, bool& bCan)
     KT::Result r;
     CHostObject* pHostObject = Lookup(m_kLog, "CanAutoRig", pCharacter, r);
     if (pHostObject)
-        bCan = pHostObject->m_kImport.m_bCanAutoRig;
+        bCan = true;
     return r;
 }
 

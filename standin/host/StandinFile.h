@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/HostCallLog.h"
+#include "host/HostImportFacts.h"
 #include "host/HostScene.h"
 #include "host/ReceivedGoZMeshOption.h"
 
@@ -46,7 +47,8 @@ public:
     // The return dialogs' operations (StandinFileImport.cpp), each recorded.
     //
     // A new object (object type 0, named by the file title) holding the stand-in GoZ
-    // mesh of the file; ReadGozMeshFile's codes.
+    // mesh of the file and the m_kLoadedImport facts of that title; ReadGozMeshFile's
+    // codes.
     KT::Result LoadGoZFile(KT::CHandle*& pObject, const std::wstring& strFile) override;
     // m_kGoZObjectInfo's value of the name, 0 when it has none.
     KT::Result ReadGoZObjectInfo(const std::wstring& strPartName, int32_t& nInfo) override;
@@ -97,6 +99,9 @@ public:
     std::wstring m_strPluginTestName = L"QVGoZBrushTest";
     KT::Result m_rSaveFileResult = KTS_OK;
     std::map<std::wstring, int32_t> m_kGoZObjectInfo;
+    // What the host answers about the object LoadGoZFile makes of a file, by the
+    // file's title.
+    std::map<std::wstring, CHostImportFacts> m_kLoadedImport;
     std::vector<CReceivedGoZMeshOption> m_kReceivedMeshOptions;
     KT::Result m_rImportGoZMesh = KTS_OK;
     bool m_bImportSetsChanged = false;

@@ -28,8 +28,12 @@ KT::Result CStandinFile::LoadGoZFile(KT::CHandle*& pObject, const std::wstring& 
     const KT::Result r = ReadGozMeshFile(strFile, kMesh);
     if (!KTOK(r))
         return r;
-    auto* pLoaded = new CHostObject(GetFileTitle(strFile), 0, QV::ENodeType::NONE);
+    const std::wstring strTitle = GetFileTitle(strFile);
+    auto* pLoaded = new CHostObject(strTitle, 0, QV::ENodeType::NONE);
     pLoaded->m_kMesh = std::move(kMesh);
+    const auto it = m_kLoadedImport.find(strTitle);
+    if (it != m_kLoadedImport.end())
+        pLoaded->m_kImport = it->second;
     pLoaded->AddRef();
     pObject = pLoaded;
     return KTS_OK;

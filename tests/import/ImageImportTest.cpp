@@ -190,4 +190,25 @@ TEST_F(ImageImportTest, AFailedRowStopsTheImportAndSkippedRowsOnlyStepTheProgres
     EXPECT_TRUE(Log().GetCalls().isEmpty());
 }
 
+TEST_F(ImageImportTest, AFailingNormalChannelSwitchEndsTheImportAndKeepsTheAssignedImage)
+{
+    standin::CHostObject* pFirst = Mesh(L"First", 3, {L"First_Mat"});
+    standin::CHostObject* pSecond = Mesh(L"Second", 3, {L"Second_Mat"});
+    WriteReturnedImage(L"First_1001_diffuse.png");
+    WriteReturnedImage(L"First_1001_normal.png");
+    WriteReturnedImage(L"Second_1001_normal.png");
+    m_kHost.GetImages().m_rSetChannelTexture = KTE_IOFAIL;
+    SetRows({Row(pFirst, L"First", 3), Row(pSecond, L"Second", 3)});
+    EXPECT_EQ(m_kImport.Run(), KTE_IOFAIL);
+    EXPECT_EQ(m_kImport.m_strFailedObject, L"First");
+    // The images assigned before the failure stay; the channel image is not set.
+    EXPECT_EQ(ChannelSize(pFirst, L"First_Mat", 0), QSize(8, 8));
+    EXPECT_EQ(ChannelSize(pFirst, L"First_Mat", 2), QSize(8, 8));
+    EXPECT_EQ(CallsOf("Material()->SetChannelTexture"), QList<QStringList>({{"First_Mat", "0"}}));
+    EXPECT_EQ(CountOf("Material()->SetChannelImage"), 0);
+    // The next row is not reached.
+    EXPECT_EQ(ChannelSize(pSecond, L"Second_Mat", 2), QSize());
+    EXPECT_EQ(Opened(), QStringList({"First_1001_diffuse.png", "First_1001_normal.png"}));
+}
+
 } // namespace

@@ -114,12 +114,25 @@ TEST_F(ImportRunTest, AFailureAtAnyStageKeepsTheReturnedFilesAndShowsOneMessage)
         bool bSceneUpdated; // the steps after the failure still ran
     };
     standin::CStandinFile& kFile = m_kHost.GetFile();
+    std::wstring strChairNormal;
     const CCase kCases[] = {
         {"mesh update", [&](bool b) { kFile.m_rImportGoZMesh = b ? KTE_IOFAIL : KTS_OK; }, KTE_IOFAIL, "Chair", true},
         {"creation", [&](bool b) { Scene().m_kImport.m_kFailures["ImportObject"] = b ? KTE_IOFAIL : KTS_OK; },
          KTE_IOFAIL, "Ghost", false},
         {"image import", [&](bool b) { m_pChair->m_kExport.m_kFailures["AssignImage"] = b ? KTE_FAIL : KTS_OK; },
          KTE_FAIL, "Chair", true},
+        {"normal channel",
+         [&](bool b) {
+             m_kHost.GetImages().m_rSetChannelTexture = b ? KTE_IOFAIL : KTS_OK;
+             if (b) {
+                 strChairNormal = WriteReturnedImage(L"Chair_1001_normal.png");
+                 return;
+             }
+             // Kept like the other returned files; gone again for the next case.
+             EXPECT_TRUE(Exists(strChairNormal));
+             Remove(strChairNormal);
+         },
+         KTE_IOFAIL, "Chair", true},
         {"props listed", [&](bool b) { Scene().m_kImport.m_kFailures["GetObjectsByType"] = b ? KTE_FAIL : KTS_OK; },
          KTE_FAIL, "the scene", false},
         {"character refresh",

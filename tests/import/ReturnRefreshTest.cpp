@@ -191,6 +191,50 @@ TEST_F(ReturnRefreshTest, TheSplitSettingsFileIsTheOneWhosePartCountsMatch)
     }
 }
 
+TEST_F(ReturnRefreshTest, APartFileIsCountedPlainlyWhenTheHostCannotMeasureItAndAMissingAccessorFails)
+{
+    const std::wstring strV2 = Scene().m_strHostDataFolder + L"QVGoZBrush\\GoZSplit_v2.ini";
+    standin::CHostObject* pAvatar = Scene().CreateCharacter(L"Char", L"G3Plus");
+    Scene().m_pCurrentAvatar = pAvatar;
+    Scene().m_kExport.m_kSplitPartNames[2047] = {L"Body", L"Arm"};
+    Scene().m_kImport.m_bBodyGroupFound = false;
+    Scene().m_kImport.m_kSplitCounts = {{strV2, {{L"Body", 3}, {L"Arm", 2}}}};
+    m_kHost.GetFile().m_kGoZObjectInfo = {{L"Body", 1}, {L"Arm", 2}};
+    // Body: 3 faces, Arm: 2 faces; Hat holds no part name.
+    WriteObjectList({ReturnMesh(L"Char_Body", 10), ReturnMesh(L"Char_Arm", 7), ReturnMesh(L"Hat", 4)});
+    ASSERT_EQ(m_kBase.GoZDataUpdated(), KTS_OK);
+    ASSERT_EQ(m_kBase.m_kMeshInfos.GetCount(), 3u);
+    struct CCase
+    {
+        const char* pszName;
+        const wchar_t* pszFile;
+        bool bNoAccess;
+        KT::Result rQuery;
+        KT::Result rExpected;
+        int nResolves; // settings files tried
+    };
+    const CCase kCases[] = {
+        // The plain count still matches v2, so v1 is never tried.
+        {"part file not measurable", L"Char_Arm", false, KTE_FAIL, KTS_OK, 1},
+        {"part file without accessor", L"Char_Arm", true, KTS_OK, KTE_OUTOFMEMORY, 1},
+        {"row file without accessor", L"Hat", true, KTS_OK, KTE_OUTOFMEMORY, 1},
+    };
+    for (const CCase& kCase : kCases) {
+        SCOPED_TRACE(kCase.pszName);
+        standin::CHostImportFacts& kFacts = m_kHost.GetFile().m_kLoadedImport[kCase.pszFile];
+        kFacts.m_bNoMeshDataAccess = kCase.bNoAccess;
+        kFacts.m_rQueryCount = kCase.rQuery;
+        Log().Clear();
+        EXPECT_EQ(m_kBase.GoZDataUpdated(), kCase.rExpected);
+        EXPECT_EQ(m_kBase.m_strSplitIniPath, strV2);
+        EXPECT_EQ(CountOf("Query()->ResolveGoZSplitNames"), kCase.nResolves);
+        // A failed refresh keeps the rows of the last one.
+        EXPECT_EQ(m_kBase.m_kMeshInfos.GetCount(), 3u);
+        m_kHost.GetFile().m_kLoadedImport.clear();
+    }
+    EXPECT_EQ(m_kBase.GoZDataUpdated(), KTS_OK);
+}
+
 TEST_F(ReturnRefreshTest, WithoutACharacterTheV2PathIsUsedAndRowsCountTheirOwnFiles)
 {
     WriteObjectList({ReturnMesh(L"Char_Body", 10)});
