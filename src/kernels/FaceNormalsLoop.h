@@ -27,9 +27,8 @@ template <class V, bool kCareful>
 KERNEL_INLINE void FaceNormalsOfBlock(const float* positions, const typename V::Triangles& triangles, int active,
                                       typename V::Float& nx, typename V::Float& ny, typename V::Float& nz)
 {
-    const typename V::Points p0 = V::template LoadPoints<kCareful>(positions, triangles, 0, active);
-    const typename V::Points p1 = V::template LoadPoints<kCareful>(positions, triangles, 1, active);
-    const typename V::Points p2 = V::template LoadPoints<kCareful>(positions, triangles, 2, active);
+    typename V::Points p0, p1, p2;
+    V::template LoadCorners<kCareful>(positions, triangles, active, p0, p1, p2);
     typename V::Float e1x, e1y, e1z, e2x, e2y, e2z;
     V::Edge(p1, p0, e1x, e1y, e1z);
     V::Edge(p2, p0, e2x, e2y, e2z);

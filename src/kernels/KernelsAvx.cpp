@@ -112,6 +112,15 @@ struct Avx
         return p;
     }
 
+    template <bool kCareful>
+    static KERNEL_INLINE void LoadCorners(const float* positions, Triangles t, int active, Points& p0, Points& p1,
+                                          Points& p2)
+    {
+        p0 = LoadPoints<kCareful>(positions, t, 0, active);
+        p1 = LoadPoints<kCareful>(positions, t, 1, active);
+        p2 = LoadPoints<kCareful>(positions, t, 2, active);
+    }
+
     // The differences are taken on the packed positions, then unpacks and shuffles
     // transpose the four registers into x, y and z.
     static KERNEL_INLINE void Edge(const Points& to, const Points& from, Float& x, Float& y, Float& z)

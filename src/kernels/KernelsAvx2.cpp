@@ -129,24 +129,38 @@ struct Avx2
     };
 
     template <bool kCareful>
-    static KERNEL_INLINE Points LoadPoints(const float* positions, const Triangles& t, int corner, int active)
+    static KERNEL_INLINE void LoadCorners(const float* positions, const Triangles& t, int active, Points& p0,
+                                          Points& p1, Points& p2)
     {
-        Points p;
-        for (int j = 0; j < 4; ++j) {
-            if (kCareful) {
-                p.pairs[j] = _mm256_set_m128(LoadPointCarefully(positions, t, corner, active, j + 4),
-                                             LoadPointCarefully(positions, t, corner, active, j));
-                continue;
-            }
-            const float* lowEnd = PositionOf(positions, t, corner, j) - 1;
-            const float* highEnd = PositionOf(positions, t, corner, j + 4) - 1;
-            Float low = _mm256_castps128_ps256(_mm_loadu_ps(lowEnd));
-            Float high = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(highEnd));
-            // Keeps the compiler from folding the two loads back into a load and an insert.
-            __asm__("" : "+x"(low), "+x"(high));
-            p.pairs[j] = _mm256_blend_ps(low, high, 0xF0);
+        Points* corners[3] = {&p0, &p1, &p2};
+        if (kCareful) {
+            for (int c = 0; c < 3; ++c)
+                for (int j = 0; j < 4; ++j)
+                    corners[c]->pairs[j] = _mm256_set_m128(LoadPointCarefully(positions, t, c, active, j + 4),
+                                                           LoadPointCarefully(positions, t, c, active, j));
+            return;
         }
-        return p;
+        // Entry e names corner e % 3 of lane e / 3: entries 0 .. 11 fill the low halves,
+        // entries 12 .. 23 are inserted into the high halves.
+        __m128 low[12];
+#pragma GCC unroll 12
+        for (int k = 0; k < 12; ++k) {
+            uint64_t pair;
+            __builtin_memcpy(&pair, t.entries + 2 * k, sizeof pair);
+            const uint32_t l3 = static_cast<uint32_t>(pair * 3);
+            const uint32_t h3 = static_cast<uint32_t>(pair >> 32) * 3;
+#pragma GCC unroll 2
+            for (int h = 0; h < 2; ++h) {
+                const int e = 2 * k + h;
+                const float* end = positions + static_cast<uint64_t>(h ? h3 : l3) - 1;
+                const int lane = e / 3, c = e % 3;
+                if (lane < 4)
+                    low[4 * c + lane] = _mm_loadu_ps(end);
+                else
+                    corners[c]->pairs[lane - 4] = _mm256_insertf128_ps(_mm256_castps128_ps256(low[4 * c + lane - 4]),
+                                                                    _mm_loadu_ps(end), 1);
+            }
+        }
     }
 
     // The differences are taken on the packed positions, then unpacks and shuffles

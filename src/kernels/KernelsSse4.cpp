@@ -93,6 +93,15 @@ struct Sse4
         return p;
     }
 
+    template <bool kCareful>
+    static KERNEL_INLINE void LoadCorners(const float* positions, Triangles t, int active, Points& p0, Points& p1,
+                                          Points& p2)
+    {
+        p0 = LoadPoints<kCareful>(positions, t, 0, active);
+        p1 = LoadPoints<kCareful>(positions, t, 1, active);
+        p2 = LoadPoints<kCareful>(positions, t, 2, active);
+    }
+
     // The differences are taken on the packed positions, then transposed into x, y, z.
     static KERNEL_INLINE void Edge(const Points& to, const Points& from, Float& x, Float& y, Float& z)
     {
