@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Avx
+struct Avx : KernelLoops::LaneFaceNormals<Avx>
 {
     static constexpr int kLanes = 8;
     using Float = __m256;
@@ -110,15 +110,6 @@ struct Avx
             p.pairs[j] = _mm256_insertf128_ps(_mm256_castps128_ps256(LoadPoint(positions, t, corner, active, j)),
                                               LoadPoint(positions, t, corner, active, j + 4), 1);
         return p;
-    }
-
-    template <bool kCareful>
-    static KERNEL_INLINE void LoadCorners(const float* positions, Triangles t, int active, Points& p0, Points& p1,
-                                          Points& p2)
-    {
-        p0 = LoadPoints<kCareful>(positions, t, 0, active);
-        p1 = LoadPoints<kCareful>(positions, t, 1, active);
-        p2 = LoadPoints<kCareful>(positions, t, 2, active);
     }
 
     // The differences are taken on the packed positions, then unpacks and shuffles

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Sse2
+struct Sse2 : KernelLoops::LaneFaceNormals<Sse2>
 {
     static constexpr int kLanes = 4;
     using Float = __m128;
@@ -95,15 +95,6 @@ struct Sse2
             p.lanes[j] = j < active ? LoadPoint(positions + 3 * static_cast<uint64_t>(t.entries[3 * j + corner]))
                                     : _mm_setzero_ps();
         return p;
-    }
-
-    template <bool kCareful>
-    static KERNEL_INLINE void LoadCorners(const float* positions, Triangles t, int active, Points& p0, Points& p1,
-                                          Points& p2)
-    {
-        p0 = LoadPoints<kCareful>(positions, t, 0, active);
-        p1 = LoadPoints<kCareful>(positions, t, 1, active);
-        p2 = LoadPoints<kCareful>(positions, t, 2, active);
     }
 
     // The differences are taken on the packed positions, then transposed into x, y, z.
