@@ -10,15 +10,15 @@
 //   Triangles LoadTriangles(entries): the 3 * kLanes triangle-list entries of a block;
 //   NamesPositionZero(triangles): true when the block must be worked with
 //     FaceNormals<true>, which reads nothing outside the positions named; otherwise
-//     FaceNormals<false> may read a few floats before each position (never past it);
+//     FaceNormals<false> may read up to a float before each position (never past it);
 //   FaceNormals<careful>(positions, triangles, active): the unnormalised normals of
 //     lanes 0 .. active - 1 in a form of the unit's own, reading nothing for the other
 //     lanes; FaceNormals<false> only with active == kLanes;
 //   StoreNormals(p, normals): the kLanes normals as packed vectors at p;
 //   Point, SplitNormals(normals, n): n[j] holds x, y, z of lane j in its first floats;
 //   AddPoint(target, n): target[0 .. 2] + n's x, y, z, one rounded addition each.
-// LaneFaceNormals gives the first and the last three to a unit that forms the normals
-// in x, y and z lanes.
+// LaneFaceNormals supplies FaceNormals, StoreNormals and SplitNormals to a unit that
+// forms the normals in x, y and z lanes.
 namespace KernelLoops {
 
 template <class V>
