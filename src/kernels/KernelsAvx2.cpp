@@ -124,19 +124,27 @@ struct Avx2
         return _mm256_fmsub_ps(e1, RotateXyz(e2), _mm256_mul_ps(RotateXyz(e1), e2));
     }
 
-    // Unless careful, each position is one 16-byte load that ends with its z and so
+    // In a full block each position is one 16-byte load that ends with its z and so
     // starts inside the position before it (w); the second face of a pair is inserted
     // into the upper half straight from memory. The entries are read as 8-byte pairs,
     // split in general registers and scaled by 3 there, in the order of the block, so
-    // that each pair of faces is complete, and crossed, after 6 entries: the load
-    // ports are what limits this loop, and this reads each entry once. (Gathers,
-    // masked loads and handing the entries from vector registers to the loads measured
-    // slower on the processors we tried.)
+    // that each pair of faces is complete, and crossed, after 6 entries. The vector
+    // loads are what limits this loop, and this form reads each entry once into a
+    // general register. (Gathers, masked loads, handing the entries from vector
+    // registers to the loads and testing for position 0 in general registers measured
+    // slower on the processors we tried.) A full block that names position 0 reads it
+    // from a copy, (0, x, y, z), and the other positions as above; a partial block
+    // reads its positions float by float and nothing for the lanes beyond `active`.
     template <bool kCareful>
     static KERNEL_INLINE Normals FaceNormals(const float* positions, const Triangles& t, int active)
     {
         Normals n;
-        if (kCareful) {
+        alignas(16) float origin[4] = {};
+        if (kCareful && active == kLanes) {
+            origin[1] = positions[0];
+            origin[2] = positions[1];
+            origin[3] = positions[2];
+        } else if (kCareful) {
             for (int j = 0; j < 4; ++j) {
                 Float p[3];
                 for (int c = 0; c < 3; ++c)
@@ -158,7 +166,10 @@ struct Avx2
 #pragma GCC unroll 2
                 for (int h = 0; h < 2; ++h) {
                     const int e = 2 * k + h, c = e % 3;
-                    const __m128 point = _mm_loadu_ps(positions + static_cast<uint64_t>(scaled[h]) - 1);
+                    const float* end = positions + static_cast<uint64_t>(scaled[h]) - 1;
+                    if (kCareful && scaled[h] == 0)
+                        end = origin;
+                    const __m128 point = _mm_loadu_ps(end);
                     if (e / 3 % 2 == 0)
                         first[c] = point;
                     else
