@@ -6,11 +6,29 @@
 
 // The block loops of ComputeFaceNormals and AccumulateFaceNormals, shared by the
 // instruction-set units on the terms of NormalizeVectorsLoop.h (no intrinsics; V is a
-// type of the including unit's anonymous namespace). Besides StoreVectors, V supplies:
+// type of the including unit's anonymous namespace). V supplies:
 //   Triangles LoadTriangles(entries): the 3 * kLanes triangle-list entries of a block;
-//   NamesPositionZero(triangles): true when the block must read its positions with
-//     LoadPoints<true>, which reads nothing outside the positions named; otherwise
-//     LoadPoints<false> may read up to a float before each position (never past it);
+//   NamesPositionZero(triangles): true when the block must be worked with
+//     FaceNormals<true>, which reads nothing outside the positions named; otherwise
+//     FaceNormals<false> may read up to a float before each position (never past it);
+//   FaceNormals<careful>(positions, triangles, active): the unnormalised normals of
+//     lanes 0 .. active - 1 in a form of the unit's own, reading nothing for the other
+//     lanes; FaceNormals<false> only with active == kLanes;
+//   StoreNormals(p, normals): the kLanes normals as packed vectors at p;
+//   Point, SplitNormals(normals, n): n[j] holds x, y, z of lane j in its first floats;
+//   AddPoint(target, n): target[0 .. 2] + n's x, y, z, one rounded addition each.
+// LaneFaceNormals supplies FaceNormals, StoreNormals and SplitNormals to a unit that
+// forms the normals in x, y and z lanes.
+namespace KernelLoops {
+
+template <class V>
+struct LaneNormals
+{
+    typename V::Float x, y, z;
+};
+
+// A base of the units that form the normals in x, y and z lanes. Besides StoreVectors,
+// V then supplies:
 //   Points LoadPoints<careful>(positions, triangles, corner, active): the positions
 //     named by that corner of lanes 0 .. active - 1, in a form of the unit's own, zero
 //     in the other lanes, which read nothing; LoadPoints<false> only with
@@ -18,28 +36,37 @@
 //   Edge(to, from, x, y, z): the x, y and z lanes of to - from, one rounded difference
 //     per component;
 //   Cross(a, b, c, d): a * b - c * d with the rounding of the instruction set;
-//   Point, SplitFaces(nx, ny, nz, n): n[j] holds x, y, z of lane j in its first floats;
-//   AddPoint(target, n): target[0 .. 2] + n's x, y, z, one rounded addition each.
-namespace KernelLoops {
-
-// The unnormalised normals of the first `active` faces of a block.
-template <class V, bool kCareful>
-KERNEL_INLINE void FaceNormalsOfBlock(const float* positions, const typename V::Triangles& triangles, int active,
-                                      typename V::Float& nx, typename V::Float& ny, typename V::Float& nz)
+//   SplitFaces(nx, ny, nz, n): n[j] holds x, y, z of lane j in its first floats.
+template <class V>
+struct LaneFaceNormals
 {
-    const typename V::Points p0 = V::template LoadPoints<kCareful>(positions, triangles, 0, active);
-    const typename V::Points p1 = V::template LoadPoints<kCareful>(positions, triangles, 1, active);
-    const typename V::Points p2 = V::template LoadPoints<kCareful>(positions, triangles, 2, active);
-    typename V::Float e1x, e1y, e1z, e2x, e2y, e2z;
-    V::Edge(p1, p0, e1x, e1y, e1z);
-    V::Edge(p2, p0, e2x, e2y, e2z);
-    nx = V::Cross(e1y, e2z, e1z, e2y);
-    ny = V::Cross(e1z, e2x, e1x, e2z);
-    nz = V::Cross(e1x, e2y, e1y, e2x);
-}
+    template <bool kCareful, class Triangles>
+    static KERNEL_INLINE LaneNormals<V> FaceNormals(const float* positions, const Triangles& triangles, int active)
+    {
+        const auto p0 = V::template LoadPoints<kCareful>(positions, triangles, 0, active);
+        const auto p1 = V::template LoadPoints<kCareful>(positions, triangles, 1, active);
+        const auto p2 = V::template LoadPoints<kCareful>(positions, triangles, 2, active);
+        typename V::Float e1x, e1y, e1z, e2x, e2y, e2z;
+        V::Edge(p1, p0, e1x, e1y, e1z);
+        V::Edge(p2, p0, e2x, e2y, e2z);
+        return LaneNormals<V>{V::Cross(e1y, e2z, e1z, e2y), V::Cross(e1z, e2x, e1x, e2z),
+                              V::Cross(e1x, e2y, e1y, e2x)};
+    }
+
+    static KERNEL_INLINE void StoreNormals(float* p, const LaneNormals<V>& n)
+    {
+        V::StoreVectors(p, n.x, n.y, n.z);
+    }
+
+    template <class Point>
+    static KERNEL_INLINE void SplitNormals(const LaneNormals<V>& n, Point* points)
+    {
+        V::SplitFaces(n.x, n.y, n.z, points);
+    }
+};
 
 // Hands the normals of every block of faces [0, faceCount) to `use`: full blocks as
-// use(first, nx, ny, nz, kLanes), then the partial block, whose triangle-list entries
+// use(first, normals, kLanes), then the partial block, whose triangle-list entries
 // are read from a zero-padded copy, with the number of its faces. The full blocks run
 // back to back with no branch inside; a block that names position 0 ends that run and
 // is worked apart, with the careful reads, before the next run starts.
@@ -47,18 +74,15 @@ template <class V, class Use>
 KERNEL_INLINE void ForEachBlock(const float* positions, const uint32_t* indices, int32_t faceCount, const Use& use)
 {
     constexpr int kLanes = V::kLanes;
-    typename V::Float nx, ny, nz;
     const int64_t fullEnd = faceCount > 0 ? faceCount - faceCount % kLanes : 0;
     int64_t f = 0;
     while (f < fullEnd) {
         typename V::Triangles triangles;
         for (; f < fullEnd && !V::NamesPositionZero(triangles = V::LoadTriangles(indices + 3 * f)); f += kLanes) {
-            FaceNormalsOfBlock<V, false>(positions, triangles, kLanes, nx, ny, nz);
-            use(f, nx, ny, nz, kLanes);
+            use(f, V::template FaceNormals<false>(positions, triangles, kLanes), kLanes);
         }
         if (f < fullEnd) {
-            FaceNormalsOfBlock<V, true>(positions, triangles, kLanes, nx, ny, nz);
-            use(f, nx, ny, nz, kLanes);
+            use(f, V::template FaceNormals<true>(positions, triangles, kLanes), kLanes);
             f += kLanes;
         }
     }
@@ -69,8 +93,7 @@ KERNEL_INLINE void ForEachBlock(const float* positions, const uint32_t* indices,
     alignas(32) uint32_t entries[3 * kLanes] = {};
     for (int k = 0; k < 3 * rest; ++k)
         entries[k] = indices[3 * fullEnd + k];
-    FaceNormalsOfBlock<V, true>(positions, V::LoadTriangles(entries), rest, nx, ny, nz);
-    use(fullEnd, nx, ny, nz, rest);
+    use(fullEnd, V::template FaceNormals<true>(positions, V::LoadTriangles(entries), rest), rest);
 }
 
 // Stores the normals of a block into faceNormals; a partial block only its own faces.
@@ -79,16 +102,16 @@ struct StoreFaceNormals
 {
     float* faceNormals;
 
-    KERNEL_INLINE void operator()(int64_t first, typename V::Float nx, typename V::Float ny, typename V::Float nz,
-                                  int faces) const
+    template <class Normals>
+    KERNEL_INLINE void operator()(int64_t first, const Normals& n, int faces) const
     {
         float* out = faceNormals + 3 * first;
         if (faces == V::kLanes) {
-            V::StoreVectors(out, nx, ny, nz);
+            V::StoreNormals(out, n);
             return;
         }
         alignas(32) float block[3 * V::kLanes];
-        V::StoreVectors(block, nx, ny, nz);
+        V::StoreNormals(block, n);
         for (int k = 0; k < 3 * faces; ++k)
             out[k] = block[k];
     }
@@ -103,11 +126,11 @@ struct AddFaceNormals
     float* normals;
     const uint32_t* normalIndices;
 
-    KERNEL_INLINE void operator()(int64_t first, typename V::Float nx, typename V::Float ny, typename V::Float nz,
-                                  int faces) const
+    template <class Normals>
+    KERNEL_INLINE void operator()(int64_t first, const Normals& normalsOfBlock, int faces) const
     {
         typename V::Point n[V::kLanes];
-        V::SplitFaces(nx, ny, nz, n);
+        V::SplitNormals(normalsOfBlock, n);
         const uint32_t* targets = normalIndices + 3 * first;
         for (int j = 0; j < faces; ++j)
             for (int c = 0; c < 3; ++c)

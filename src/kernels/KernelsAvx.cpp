@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Avx
+struct Avx : KernelLoops::LaneFaceNormals<Avx>
 {
     static constexpr int kLanes = 8;
     using Float = __m256;

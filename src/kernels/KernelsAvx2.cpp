@@ -32,11 +32,6 @@ struct Avx2
     {
         return _mm256_fmadd_ps(z, z, _mm256_fmadd_ps(x, x, _mm256_mul_ps(y, y)));
     }
-    // a*b enters unrounded, c*d is rounded first.
-    static KERNEL_INLINE Float Cross(Float a, Float b, Float c, Float d)
-    {
-        return _mm256_fmsub_ps(a, b, _mm256_mul_ps(c, d));
-    }
     static KERNEL_INLINE Float MulAcc(Float acc, Float m, Float w) { return _mm256_fmadd_ps(m, w, acc); }
 
     // ((l0 + l1) + (l2 + l3)) + ((l4 + l5) + (l6 + l7)).
@@ -79,10 +74,7 @@ struct Avx2
     }
 
     // A block's 24 triangle-list entries, and whether any of them names position 0:
-    // three vector loads and an unsigned minimum tell. The position loads read the
-    // entries one by one: splitting the loaded entries into corners in registers and
-    // handing them to the loads through general registers or the stack, or fetching the
-    // positions with gathers, measured slower on the processors we tried.
+    // three vector loads and an unsigned minimum tell.
     struct Triangles
     {
         const uint32_t* entries;
@@ -101,85 +93,115 @@ struct Avx2
 
     static KERNEL_INLINE bool NamesPositionZero(const Triangles& t) { return t.namesPositionZero; }
 
-    // The position that lane j names, as (w, x, y, z).
-    static KERNEL_INLINE const float* PositionOf(const float* positions, const Triangles& t, int corner, int j)
-    {
-        return positions + 3 * static_cast<uint64_t>(t.entries[3 * j + corner]);
-    }
-
-    // (0, x, y, z) read float by float, or zero for a lane beyond `active`.
-    static KERNEL_INLINE __m128 LoadPointCarefully(const float* positions, const Triangles& t, int corner, int active,
-                                                   int j)
+    // (0, x, y, z) of the position that corner c of lane j names, read float by float,
+    // or zero for a lane beyond `active`.
+    static KERNEL_INLINE __m128 LoadPointCarefully(const float* positions, const Triangles& t, int c, int active, int j)
     {
         if (j >= active)
             return _mm_setzero_ps();
-        const float* p = PositionOf(positions, t, corner, j);
+        const float* p = positions + 3 * static_cast<uint64_t>(t.entries[3 * j + c]);
         return _mm_setr_ps(0.0f, p[0], p[1], p[2]);
     }
 
-    // The positions of lanes j and j + 4 share pairs[j], each as (w, x, y, z). Unless
-    // careful, each position is one 16-byte load that ends with its z and so starts
-    // inside the position before it (w); the two halves are loaded apart (a plain load
-    // and a broadcast) and joined by a blend, which keeps the shuffle units free.
-    // (Gathers and masked loads are far slower on the processors we measured, above
-    // all once the data leaves the cache.)
-    struct Points
+    // The normals of lanes 2j and 2j + 1 share pairs[j], each as (w, z, x, y) with w
+    // of no meaning.
+    struct Normals
     {
         Float pairs[4];
     };
 
-    template <bool kCareful>
-    static KERNEL_INLINE Points LoadPoints(const float* positions, const Triangles& t, int corner, int active)
+    // (w, y, z, x) of each (w, x, y, z).
+    static KERNEL_INLINE Float RotateXyz(Float v) { return _mm256_permute_ps(v, _MM_SHUFFLE(1, 3, 2, 0)); }
+
+    // The normals of two faces whose corners are packed as (w, x, y, z), one face in
+    // each half: e1 * rotated e2 - rotated e1 * e2 gives x, y and z of the cross product
+    // in the places of y, z and x, the first product of each component fused, the
+    // second rounded first.
+    static KERNEL_INLINE Float CrossOfFaces(Float p0, Float p1, Float p2)
     {
-        Points p;
-        for (int j = 0; j < 4; ++j) {
-            if (kCareful) {
-                p.pairs[j] = _mm256_set_m128(LoadPointCarefully(positions, t, corner, active, j + 4),
-                                             LoadPointCarefully(positions, t, corner, active, j));
-                continue;
-            }
-            const float* lowEnd = PositionOf(positions, t, corner, j) - 1;
-            const float* highEnd = PositionOf(positions, t, corner, j + 4) - 1;
-            Float low = _mm256_castps128_ps256(_mm_loadu_ps(lowEnd));
-            Float high = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(highEnd));
-            // Keeps the compiler from folding the two loads back into a load and an insert.
-            __asm__("" : "+x"(low), "+x"(high));
-            p.pairs[j] = _mm256_blend_ps(low, high, 0xF0);
-        }
-        return p;
+        const Float e1 = _mm256_sub_ps(p1, p0);
+        const Float e2 = _mm256_sub_ps(p2, p0);
+        return _mm256_fmsub_ps(e1, RotateXyz(e2), _mm256_mul_ps(RotateXyz(e1), e2));
     }
 
-    // The differences are taken on the packed positions, then unpacks and shuffles
-    // transpose the four registers into x, y and z.
-    static KERNEL_INLINE void Edge(const Points& to, const Points& from, Float& x, Float& y, Float& z)
+    // In a full block each position is one 16-byte load that ends with its z and so
+    // starts inside the position before it (w); the second face of a pair is inserted
+    // into the upper half straight from memory. The entries are read as 8-byte pairs,
+    // split in general registers and scaled by 3 there, in the order of the block, so
+    // that each pair of faces is complete, and crossed, after 6 entries. The vector
+    // loads are what limits this loop, and this form reads each entry once into a
+    // general register. (Gathers, masked loads, handing the entries from vector
+    // registers to the loads and testing for position 0 in general registers measured
+    // slower on the processors we tried.) A full block that names position 0 reads it
+    // from a copy, (0, x, y, z), and the other positions as above; a partial block
+    // reads its positions float by float and nothing for the lanes beyond `active`.
+    template <bool kCareful>
+    static KERNEL_INLINE Normals FaceNormals(const float* positions, const Triangles& t, int active)
     {
-        Float d[4];
-        for (int j = 0; j < 4; ++j)
-            d[j] = _mm256_sub_ps(to.pairs[j], from.pairs[j]);
-        const Float wx01 = _mm256_unpacklo_ps(d[0], d[1]); // w0 w1 x0 x1 | w4 w5 x4 x5
-        const Float yz01 = _mm256_unpackhi_ps(d[0], d[1]); // y0 y1 z0 z1 | y4 y5 z4 z5
-        const Float wx23 = _mm256_unpacklo_ps(d[2], d[3]);
-        const Float yz23 = _mm256_unpackhi_ps(d[2], d[3]);
-        x = _mm256_shuffle_ps(wx01, wx23, _MM_SHUFFLE(3, 2, 3, 2));
-        y = _mm256_shuffle_ps(yz01, yz23, _MM_SHUFFLE(1, 0, 1, 0));
-        z = _mm256_shuffle_ps(yz01, yz23, _MM_SHUFFLE(3, 2, 3, 2));
+        Normals n;
+        alignas(16) float origin[4] = {};
+        if (kCareful && active == kLanes) {
+            origin[1] = positions[0];
+            origin[2] = positions[1];
+            origin[3] = positions[2];
+        } else if (kCareful) {
+            for (int j = 0; j < 4; ++j) {
+                Float p[3];
+                for (int c = 0; c < 3; ++c)
+                    p[c] = _mm256_set_m128(LoadPointCarefully(positions, t, c, active, 2 * j + 1),
+                                           LoadPointCarefully(positions, t, c, active, 2 * j));
+                n.pairs[j] = CrossOfFaces(p[0], p[1], p[2]);
+            }
+            return n;
+        }
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) {
+            __m128 first[3];
+            Float p[3];
+#pragma GCC unroll 3
+            for (int k = 3 * j; k < 3 * j + 3; ++k) {
+                uint64_t pair;
+                __builtin_memcpy(&pair, t.entries + 2 * k, sizeof pair);
+                const uint32_t scaled[2] = {static_cast<uint32_t>(pair * 3), static_cast<uint32_t>(pair >> 32) * 3};
+#pragma GCC unroll 2
+                for (int h = 0; h < 2; ++h) {
+                    const int e = 2 * k + h, c = e % 3;
+                    const float* end = positions + static_cast<uint64_t>(scaled[h]) - 1;
+                    if (kCareful && scaled[h] == 0)
+                        end = origin;
+                    const __m128 point = _mm_loadu_ps(end);
+                    if (e / 3 % 2 == 0)
+                        first[c] = point;
+                    else
+                        p[c] = _mm256_insertf128_ps(_mm256_castps128_ps256(first[c]), point, 1);
+                }
+            }
+            n.pairs[j] = CrossOfFaces(p[0], p[1], p[2]);
+        }
+        return n;
+    }
+
+    // Four cross-lane permutes put the x, y, z of each face in its place of the three
+    // stores; neighbouring stores share a permute, and blends join them.
+    static KERNEL_INLINE void StoreNormals(float* p, const Normals& n)
+    {
+        const Float a = _mm256_permutevar8x32_ps(n.pairs[0], _mm256_setr_epi32(2, 3, 1, 6, 7, 5, 0, 0));
+        const Float b = _mm256_permutevar8x32_ps(n.pairs[1], _mm256_setr_epi32(1, 6, 7, 5, 0, 0, 2, 3));
+        const Float c = _mm256_permutevar8x32_ps(n.pairs[2], _mm256_setr_epi32(7, 5, 0, 0, 2, 3, 1, 6));
+        const Float d = _mm256_permutevar8x32_ps(n.pairs[3], _mm256_setr_epi32(0, 0, 2, 3, 1, 6, 7, 5));
+        _mm256_storeu_ps(p, _mm256_blend_ps(a, b, 0xC0));
+        _mm256_storeu_ps(p + 8, _mm256_blend_ps(b, c, 0xF0));
+        _mm256_storeu_ps(p + 16, _mm256_blend_ps(c, d, 0xFC));
     }
 
     // (x, y, z, z) of each lane.
     using Point = __m128;
-    static KERNEL_INLINE void SplitFaces(Float nx, Float ny, Float nz, Point* n)
+    static KERNEL_INLINE void SplitNormals(const Normals& n, Point* points)
     {
-        const Float xy01 = _mm256_unpacklo_ps(nx, ny); // x0 y0 x1 y1 | x4 y4 x5 y5
-        const Float xy23 = _mm256_unpackhi_ps(nx, ny);
-        const Float zz01 = _mm256_unpacklo_ps(nz, nz);
-        const Float zz23 = _mm256_unpackhi_ps(nz, nz);
-        const Float faces[4] = {_mm256_shuffle_ps(xy01, zz01, _MM_SHUFFLE(1, 0, 1, 0)),
-                                _mm256_shuffle_ps(xy01, zz01, _MM_SHUFFLE(3, 2, 3, 2)),
-                                _mm256_shuffle_ps(xy23, zz23, _MM_SHUFFLE(1, 0, 1, 0)),
-                                _mm256_shuffle_ps(xy23, zz23, _MM_SHUFFLE(3, 2, 3, 2))};
         for (int j = 0; j < 4; ++j) {
-            n[j] = _mm256_castps256_ps128(faces[j]);
-            n[j + 4] = _mm256_extractf128_ps(faces[j], 1);
+            const Float xyz = _mm256_permute_ps(n.pairs[j], _MM_SHUFFLE(1, 1, 3, 2));
+            points[2 * j] = _mm256_castps256_ps128(xyz);
+            points[2 * j + 1] = _mm256_extractf128_ps(xyz, 1);
         }
     }
     // x and y as one 8-byte pair, z on its own; the lanes beyond z are left alone.

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Sse2
+struct Sse2 : KernelLoops::LaneFaceNormals<Sse2>
 {
     static constexpr int kLanes = 4;
     using Float = __m128;

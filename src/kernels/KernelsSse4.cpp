@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Sse4
+struct Sse4 : KernelLoops::LaneFaceNormals<Sse4>
 {
     static constexpr int kLanes = 4;
     using Float = __m128;
