@@ -162,11 +162,12 @@ struct Avx2
             for (int k = 3 * j; k < 3 * j + 3; ++k) {
                 uint64_t pair;
                 __builtin_memcpy(&pair, t.entries + 2 * k, sizeof pair);
-                const uint32_t scaled[2] = {static_cast<uint32_t>(pair * 3), static_cast<uint32_t>(pair >> 32) * 3};
+                // Three times an entry can exceed 32 bits.
+                const uint64_t scaled[2] = {3 * (pair & 0xFFFFFFFFu), 3 * (pair >> 32)};
 #pragma GCC unroll 2
                 for (int h = 0; h < 2; ++h) {
                     const int e = 2 * k + h, c = e % 3;
-                    const float* end = positions + static_cast<uint64_t>(scaled[h]) - 1;
+                    const float* end = positions + scaled[h] - 1;
                     if (kCareful && scaled[h] == 0)
                         end = origin;
                     const __m128 point = _mm_loadu_ps(end);
