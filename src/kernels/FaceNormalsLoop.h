@@ -8,7 +8,7 @@
 // instruction-set units on the terms of NormalizeVectorsLoop.h (no intrinsics; V is a
 // type of the including unit's anonymous namespace). V supplies:
 //   Triangles LoadTriangles(entries): the 3 * kLanes triangle-list entries of a block;
-//   NamesPositionZero(triangles): true when the block must be worked with
+//   NeedsCarefulReads(triangles): true when the block must be worked with
 //     FaceNormals<true>, which reads nothing outside the positions named; otherwise
 //     FaceNormals<false> may read up to a float before each position (never past it);
 //   FaceNormals<careful>(positions, triangles, active): the unnormalised normals of
@@ -49,14 +49,10 @@ struct LaneFaceNormals
         typename V::Float e1x, e1y, e1z, e2x, e2y, e2z;
         V::Edge(p1, p0, e1x, e1y, e1z);
         V::Edge(p2, p0, e2x, e2y, e2z);
-        return LaneNormals<V>{V::Cross(e1y, e2z, e1z, e2y), V::Cross(e1z, e2x, e1x, e2z),
-                              V::Cross(e1x, e2y, e1y, e2x)};
+        return LaneNormals<V>{V::Cross(e1y, e2z, e1z, e2y), V::Cross(e1z, e2x, e1x, e2z), V::Cross(e1x, e2y, e1y, e2x)};
     }
 
-    static KERNEL_INLINE void StoreNormals(float* p, const LaneNormals<V>& n)
-    {
-        V::StoreVectors(p, n.x, n.y, n.z);
-    }
+    static KERNEL_INLINE void StoreNormals(float* p, const LaneNormals<V>& n) { V::StoreVectors(p, n.x, n.y, n.z); }
 
     template <class Point>
     static KERNEL_INLINE void SplitNormals(const LaneNormals<V>& n, Point* points)
@@ -66,33 +62,34 @@ struct LaneFaceNormals
 };
 
 // Hands the normals of every block of faces [0, faceCount) to `use`: full blocks as
-// use(first, normals, kLanes), then the partial block, whose triangle-list entries
-// are read from a zero-padded copy, with the number of its faces. The full blocks run
-// back to back with no branch inside; a block that names position 0 ends that run and
-// is worked apart, with the careful reads, before the next run starts.
+// use(offset, normals, kLanes), then the partial block, whose triangle-list entries
+// are read from a zero-padded copy, with the number of its faces. `offset` is that of
+// the block's first triangle-list entry, three times its first face, and so also that
+// of the first float of its first face's vector. The full blocks run back to back with
+// no branch inside; a block that needs the careful reads ends that run and is worked
+// apart before the next run starts.
 template <class V, class Use>
 KERNEL_INLINE void ForEachBlock(const float* positions, const uint32_t* indices, int32_t faceCount, const Use& use)
 {
-    constexpr int kLanes = V::kLanes;
-    const int64_t fullEnd = faceCount > 0 ? faceCount - faceCount % kLanes : 0;
-    int64_t f = 0;
-    while (f < fullEnd) {
+    constexpr int kLanes = V::kLanes, kStep = 3 * kLanes;
+    const int64_t fullEnd = faceCount > 0 ? 3 * static_cast<int64_t>(faceCount - faceCount % kLanes) : 0;
+    int64_t e = 0;
+    while (e < fullEnd) {
         typename V::Triangles triangles;
-        for (; f < fullEnd && !V::NamesPositionZero(triangles = V::LoadTriangles(indices + 3 * f)); f += kLanes) {
-            use(f, V::template FaceNormals<false>(positions, triangles, kLanes), kLanes);
-        }
-        if (f < fullEnd) {
-            use(f, V::template FaceNormals<true>(positions, triangles, kLanes), kLanes);
-            f += kLanes;
+        for (; e < fullEnd && !V::NeedsCarefulReads(triangles = V::LoadTriangles(indices + e)); e += kStep)
+            use(e, V::template FaceNormals<false>(positions, triangles, kLanes), kLanes);
+        if (e < fullEnd) {
+            use(e, V::template FaceNormals<true>(positions, triangles, kLanes), kLanes);
+            e += kStep;
         }
     }
 
-    const int rest = faceCount > 0 ? static_cast<int>(faceCount - fullEnd) : 0;
+    const int rest = faceCount > 0 ? faceCount % kLanes : 0;
     if (rest == 0)
         return;
-    alignas(32) uint32_t entries[3 * kLanes] = {};
+    alignas(32) uint32_t entries[kStep] = {};
     for (int k = 0; k < 3 * rest; ++k)
-        entries[k] = indices[3 * fullEnd + k];
+        entries[k] = indices[fullEnd + k];
     use(fullEnd, V::template FaceNormals<true>(positions, V::LoadTriangles(entries), rest), rest);
 }
 
@@ -103,9 +100,9 @@ struct StoreFaceNormals
     float* faceNormals;
 
     template <class Normals>
-    KERNEL_INLINE void operator()(int64_t first, const Normals& n, int faces) const
+    KERNEL_INLINE void operator()(int64_t offset, const Normals& n, int faces) const
     {
-        float* out = faceNormals + 3 * first;
+        float* out = faceNormals + offset;
         if (faces == V::kLanes) {
             V::StoreNormals(out, n);
             return;
@@ -127,11 +124,11 @@ struct AddFaceNormals
     const uint32_t* normalIndices;
 
     template <class Normals>
-    KERNEL_INLINE void operator()(int64_t first, const Normals& normalsOfBlock, int faces) const
+    KERNEL_INLINE void operator()(int64_t offset, const Normals& normalsOfBlock, int faces) const
     {
         typename V::Point n[V::kLanes];
         V::SplitNormals(normalsOfBlock, n);
-        const uint32_t* targets = normalIndices + 3 * first;
+        const uint32_t* targets = normalIndices + offset;
         for (int j = 0; j < faces; ++j)
             for (int c = 0; c < 3; ++c)
                 V::AddPoint(normals + 3 * static_cast<uint64_t>(targets[3 * j + c]), n[j]);

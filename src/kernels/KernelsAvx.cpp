@@ -84,7 +84,7 @@ struct Avx : KernelLoops::LaneFaceNormals<Avx>
 
     static KERNEL_INLINE Triangles LoadTriangles(const uint32_t* entries) { return {entries}; }
     // Reads nothing outside the positions named.
-    static KERNEL_INLINE bool NamesPositionZero(Triangles) { return false; }
+    static KERNEL_INLINE bool NeedsCarefulReads(Triangles) { return false; }
 
     // (x, y, z, 0) of the position named by lane j, or zero for a lane beyond `active`.
     static KERNEL_INLINE __m128 LoadPoint(const float* positions, Triangles t, int corner, int active, int j)

@@ -73,25 +73,45 @@ struct Avx2
         _mm256_storeu_ps(p + 16, _mm256_blend_ps(_mm256_blend_ps(xs, ys, 0x49), zs, 0x92));
     }
 
-    // A block's 24 triangle-list entries, and whether any of them names position 0:
-    // three vector loads and an unsigned minimum tell.
+    // A block's 24 triangle-list entries, and whether the block needs the careful
+    // reads: when an entry is 0, whose 16-byte load would start before the positions,
+    // or above 2^30, three times which may not fit the 32 bits that the other blocks
+    // scale in. One less than each entry, ORed together, then has one of its top two
+    // bits set.
     struct Triangles
     {
         const uint32_t* entries;
-        bool namesPositionZero;
+        bool needsCarefulReads;
     };
 
     static KERNEL_INLINE Triangles LoadTriangles(const uint32_t* entries)
     {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(entries));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(entries + 8));
-        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(entries + 16));
-        const __m256i smallest = _mm256_min_epu32(a, _mm256_min_epu32(b, c));
-        const __m256i zero = _mm256_cmpeq_epi32(smallest, _mm256_setzero_si256());
-        return {entries, !_mm256_testz_si256(zero, zero)};
+        const __m256i minusOne = _mm256_set1_epi32(-1);
+        __m256i below[3];
+        for (int k = 0; k < 3; ++k)
+            below[k] =
+                _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(entries + 8 * k)), minusOne);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(below[0], below[1]), below[2]);
+        return {entries, !_mm256_testz_si256(any, _mm256_set1_epi32(static_cast<int>(0xC0000000u)))};
     }
 
-    static KERNEL_INLINE bool NamesPositionZero(const Triangles& t) { return t.namesPositionZero; }
+    static KERNEL_INLINE bool NeedsCarefulReads(const Triangles& t) { return t.needsCarefulReads; }
+
+    // Three times each entry of an 8-byte pair of entries: in the careful reads entry by
+    // entry in 64 bits; otherwise both are at most 2^30, so one 64-bit product of the
+    // pair holds both, with no carry from the lower into the upper.
+    template <bool kCareful>
+    static KERNEL_INLINE void ScalePair(uint64_t pair, uint64_t* scaled)
+    {
+        if (kCareful) {
+            scaled[0] = 3 * (pair & 0xFFFFFFFFu);
+            scaled[1] = 3 * (pair >> 32);
+        } else {
+            const uint64_t both = 3 * pair;
+            scaled[0] = static_cast<uint32_t>(both);
+            scaled[1] = both >> 32;
+        }
+    }
 
     // (0, x, y, z) of the position that corner c of lane j names, read float by float,
     // or zero for a lane beyond `active`.
@@ -128,22 +148,29 @@ struct Avx2
     // starts inside the position before it (w); the second face of a pair is inserted
     // into the upper half straight from memory. The entries are read as 8-byte pairs,
     // split in general registers and scaled by 3 there, in the order of the block, so
-    // that each pair of faces is complete, and crossed, after 6 entries. The vector
-    // loads are what limits this loop, and this form reads each entry once into a
-    // general register. (Gathers, masked loads, handing the entries from vector
-    // registers to the loads and testing for position 0 in general registers measured
-    // slower on the processors we tried.) A full block that names position 0 reads it
-    // from a copy, (0, x, y, z), and the other positions as above; a partial block
-    // reads its positions float by float and nothing for the lanes beyond `active`.
+    // that each pair of faces is complete, and crossed, after 6 entries. The loop is
+    // bound by its instruction count as much as by its loads, so each entry is read once
+    // into a general register and a pair is scaled with one product. (Gathers, masked
+    // loads, handing the entries from vector registers to the loads and testing the
+    // entries in general registers measured slower on the processors we tried.) A full
+    // block that needs the careful reads reads position 0 from a copy, (0, x, y, z), and
+    // scales in 64 bits; a partial block reads its positions float by float and nothing
+    // for the lanes beyond `active`.
     template <bool kCareful>
     static KERNEL_INLINE Normals FaceNormals(const float* positions, const Triangles& t, int active)
     {
         Normals n;
         alignas(16) float origin[4] = {};
         if (kCareful && active == kLanes) {
-            origin[1] = positions[0];
-            origin[2] = positions[1];
-            origin[3] = positions[2];
+            // Position 0 is read only where an entry names it.
+            bool namesPositionZero = false;
+            for (int k = 0; k < 3 * kLanes; ++k)
+                namesPositionZero |= t.entries[k] == 0;
+            if (namesPositionZero) {
+                origin[1] = positions[0];
+                origin[2] = positions[1];
+                origin[3] = positions[2];
+            }
         } else if (kCareful) {
             for (int j = 0; j < 4; ++j) {
                 Float p[3];
@@ -162,8 +189,8 @@ struct Avx2
             for (int k = 3 * j; k < 3 * j + 3; ++k) {
                 uint64_t pair;
                 __builtin_memcpy(&pair, t.entries + 2 * k, sizeof pair);
-                // Three times an entry can exceed 32 bits.
-                const uint64_t scaled[2] = {3 * (pair & 0xFFFFFFFFu), 3 * (pair >> 32)};
+                uint64_t scaled[2];
+                ScalePair<kCareful>(pair, scaled);
 #pragma GCC unroll 2
                 for (int h = 0; h < 2; ++h) {
                     const int e = 2 * k + h, c = e % 3;

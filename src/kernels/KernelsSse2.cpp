@@ -73,7 +73,7 @@ struct Sse2 : KernelLoops::LaneFaceNormals<Sse2>
 
     static KERNEL_INLINE Triangles LoadTriangles(const uint32_t* entries) { return {entries}; }
     // Reads nothing outside the positions named.
-    static KERNEL_INLINE bool NamesPositionZero(Triangles) { return false; }
+    static KERNEL_INLINE bool NeedsCarefulReads(Triangles) { return false; }
 
     // (x, y, z, 0) of one position, reading its three floats only.
     static KERNEL_INLINE Float LoadPoint(const float* p)

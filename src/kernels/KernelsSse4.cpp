@@ -68,7 +68,7 @@ struct Sse4 : KernelLoops::LaneFaceNormals<Sse4>
 
     static KERNEL_INLINE Triangles LoadTriangles(const uint32_t* entries) { return {entries}; }
     // Reads nothing outside the positions named.
-    static KERNEL_INLINE bool NamesPositionZero(Triangles) { return false; }
+    static KERNEL_INLINE bool NeedsCarefulReads(Triangles) { return false; }
 
     // (x, y, z, 0) of one position, reading its three floats only.
     static KERNEL_INLINE Float LoadPoint(const float* p)

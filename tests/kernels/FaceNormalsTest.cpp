@@ -196,38 +196,43 @@ TEST_P(FaceNormalsTest, FullBlocksNamingPositionZeroReadNothingBeforeThePosition
     }
 }
 
-// Position indices beyond what three times an index holds in 32 bits: the positions
-// are addressed in 64 bits. The positions pointer is set so far before the stored
-// positions that those indices name them.
-TEST_P(FaceNormalsTest, IndicesBeyondAThirdOfTheirRangeAddressThePositionsIn64Bits)
+// Position indices near and beyond a third of their range, where three times an index
+// stops fitting in 32 bits: every position is addressed as the index names it. The
+// positions pointer is set so far before the stored positions that those indices name
+// them. The first indices lie just below 2^30 + 1, across it, across a third of the
+// range and beyond it.
+TEST_P(FaceNormalsTest, IndicesNearAndBeyondAThirdOfTheirRangeAddressTheirPositions)
 {
     const Mesh mesh;
     GuardedArray<float> positions(mesh.positions.size());
     CopyInto(mesh.positions, positions);
-    constexpr uint32_t kFirst = 0x60000000u;
-    const float* named = reinterpret_cast<const float*>(reinterpret_cast<uintptr_t>(positions.data()) -
-                                                        uintptr_t{3} * kFirst * sizeof(float));
-    const int faceCount = 2 * Isa().lanes + 3;
+    const int faceCount = 4 * Isa().lanes + 3;
     // The normals are addressed as the stored positions are, from 0.
     GuardedArray<uint32_t> normalIndices(3 * faceCount);
     CopyInto(mesh.Indices(faceCount, 800), normalIndices);
-    GuardedArray<uint32_t> indices(3 * faceCount);
-    for (size_t k = 0; k < indices.size(); ++k)
-        indices[k] = normalIndices[k] + kFirst;
+    for (const uint32_t first : {0x40000001u - Mesh::kPositions, 0x40000001u - Mesh::kPositions / 2,
+                                 0x55555556u - Mesh::kPositions / 2, 0x60000000u}) {
+        SCOPED_TRACE(first);
+        const float* named = reinterpret_cast<const float*>(reinterpret_cast<uintptr_t>(positions.data()) -
+                                                            uintptr_t{3} * first * sizeof(float));
+        GuardedArray<uint32_t> indices(3 * faceCount);
+        for (size_t k = 0; k < indices.size(); ++k)
+            indices[k] = normalIndices[k] + first;
 
-    std::vector<float> expected(3 * faceCount);
-    ReferenceComputeFaceNormals(expected.data(), named, indices.data(), faceCount, Isa().rounding);
-    GuardedArray<float> normals(3 * faceCount);
-    Isa().computeFaceNormals(normals.data(), named, indices.data(), faceCount);
-    EXPECT_TRUE(FloatsMatch(normals.data(), expected.data(), normals.size(), true));
+        std::vector<float> expected(3 * faceCount);
+        ReferenceComputeFaceNormals(expected.data(), named, indices.data(), faceCount, Isa().rounding);
+        GuardedArray<float> normals(3 * faceCount);
+        Isa().computeFaceNormals(normals.data(), named, indices.data(), faceCount);
+        EXPECT_TRUE(FloatsMatch(normals.data(), expected.data(), normals.size(), true));
 
-    std::vector<float> expectedSums(mesh.positions.size(), 0.0f);
-    ReferenceAccumulateFaceNormals(expectedSums.data(), named, indices.data(), normalIndices.data(), faceCount,
-                                   Isa().rounding);
-    GuardedArray<float> sums(expectedSums.size());
-    std::fill(sums.begin(), sums.end(), 0.0f);
-    Isa().accumulateFaceNormals(sums.data(), named, indices.data(), normalIndices.data(), faceCount);
-    EXPECT_TRUE(FloatsMatch(sums.data(), expectedSums.data(), sums.size(), true));
+        std::vector<float> expectedSums(mesh.positions.size(), 0.0f);
+        ReferenceAccumulateFaceNormals(expectedSums.data(), named, indices.data(), normalIndices.data(), faceCount,
+                                       Isa().rounding);
+        GuardedArray<float> sums(expectedSums.size());
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        Isa().accumulateFaceNormals(sums.data(), named, indices.data(), normalIndices.data(), faceCount);
+        EXPECT_TRUE(FloatsMatch(sums.data(), expectedSums.data(), sums.size(), true));
+    }
 }
 
 INSTANTIATE_FOR_EVERY_ISA(FaceNormalsTest);
