@@ -67,7 +67,9 @@ struct LaneFaceNormals
 // the block's first triangle-list entry, three times its first face, and so also that
 // of the first float of its first face's vector. The full blocks run back to back with
 // no branch inside; a block that needs the careful reads ends that run and is worked
-// apart before the next run starts.
+// apart before the next run starts. In a run, each block's positions are read before
+// the block ahead of it is handed on: the reads then wait on fewer of the stores still
+// in flight, which the processor may take for stores to the same place.
 template <class V, class Use>
 KERNEL_INLINE void ForEachBlock(const float* positions, const uint32_t* indices, int32_t faceCount, const Use& use)
 {
@@ -75,13 +77,21 @@ KERNEL_INLINE void ForEachBlock(const float* positions, const uint32_t* indices,
     const int64_t fullEnd = faceCount > 0 ? 3 * static_cast<int64_t>(faceCount - faceCount % kLanes) : 0;
     int64_t e = 0;
     while (e < fullEnd) {
-        typename V::Triangles triangles;
-        for (; e < fullEnd && !V::NeedsCarefulReads(triangles = V::LoadTriangles(indices + e)); e += kStep)
-            use(e, V::template FaceNormals<false>(positions, triangles, kLanes), kLanes);
-        if (e < fullEnd) {
+        typename V::Triangles triangles = V::LoadTriangles(indices + e);
+        if (V::NeedsCarefulReads(triangles)) {
             use(e, V::template FaceNormals<true>(positions, triangles, kLanes), kLanes);
             e += kStep;
+            continue;
         }
+        auto normals = V::template FaceNormals<false>(positions, triangles, kLanes);
+        int64_t ready = e;
+        for (e += kStep; e < fullEnd && !V::NeedsCarefulReads(triangles = V::LoadTriangles(indices + e)); e += kStep) {
+            const auto next = V::template FaceNormals<false>(positions, triangles, kLanes);
+            use(ready, normals, kLanes);
+            normals = next;
+            ready = e;
+        }
+        use(ready, normals, kLanes);
     }
 
     const int rest = faceCount > 0 ? faceCount % kLanes : 0;
