@@ -127,12 +127,14 @@ struct BlendPairs
 
 // Every run is repeated, the repetitions of all runs interleaved at random (see main),
 // and the fastest repetition counts: other work on the machine only ever slows a run.
+// Many short repetitions give a shared machine more chances of a quiet moment than a
+// few long ones.
 void Measured(benchmark::internal::Benchmark* b)
 {
     b->UseRealTime()
         ->Unit(benchmark::kMicrosecond)
-        ->MinTime(0.1)
-        ->Repetitions(7)
+        ->MinTime(0.02)
+        ->Repetitions(30)
         ->ReportAggregatesOnly(true)
         ->ComputeStatistics(
             "min", [](const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); });
