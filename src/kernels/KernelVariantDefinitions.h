@@ -2,6 +2,7 @@
 
 #include "kernels/BlendMatricesLoop.h"
 #include "kernels/FaceNormalsLoop.h"
+#include "kernels/FaceNormalsReads.h"
 #include "kernels/KernelVariants.h"
 #include "kernels/NormalizeVectorsLoop.h"
 

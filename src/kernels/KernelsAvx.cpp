@@ -1,21 +1,17 @@
 // The _avx variants: eight lanes in 256-bit floating-point registers, AVX without AVX2
 // or FMA. This unit alone is built with -mavx and uses no inline function of another
-// header besides the intrinsics; its helpers are KERNEL_INLINE, so that every variant
-// is one leaf routine.
+// header besides the intrinsics and the kernel templates instantiated with its own types;
+// its helpers are KERNEL_INLINE, so that every variant is one leaf routine.
 #include "kernels/KernelVariantDefinitions.h"
 
 #include <immintrin.h>
 
 namespace {
 
-struct Avx : KernelLoops::LaneFaceNormals<Avx>
+struct Avx : KernelLoops::LaneFaceNormals<Avx>, KernelLoops::NamedPositionReads<Avx>, KernelLoops::PointAdd<Avx>
 {
     static constexpr int kLanes = 8;
     using Float = __m256;
-    struct Triangles
-    {
-        const uint32_t* entries;
-    };
 
     static KERNEL_INLINE Float Zero() { return _mm256_setzero_ps(); }
     static KERNEL_INLINE Float LoadFloats(const float* p) { return _mm256_loadu_ps(p); }
@@ -82,10 +78,6 @@ struct Avx : KernelLoops::LaneFaceNormals<Avx>
         _mm256_storeu_ps(p + 16, _mm256_permute2f128_ps(r14, r25, 0x31));
     }
 
-    static KERNEL_INLINE Triangles LoadTriangles(const uint32_t* entries) { return {entries}; }
-    // Reads nothing outside the positions named.
-    static KERNEL_INLINE bool NeedsCarefulReads(Triangles) { return false; }
-
     // (x, y, z, 0) of the position named by lane j, or zero for a lane beyond `active`.
     static KERNEL_INLINE __m128 LoadPoint(const float* positions, Triangles t, int corner, int active, int j)
     {
@@ -129,7 +121,6 @@ struct Avx : KernelLoops::LaneFaceNormals<Avx>
     }
 
     // (x, y, z, z) of each lane.
-    using Point = __m128;
     static KERNEL_INLINE void SplitFaces(Float nx, Float ny, Float nz, Point* n)
     {
         const Float xy01 = _mm256_unpacklo_ps(nx, ny); // x0 y0 x1 y1 | x4 y4 x5 y5
@@ -144,13 +135,6 @@ struct Avx : KernelLoops::LaneFaceNormals<Avx>
             n[j] = _mm256_castps256_ps128(faces[j]);
             n[j + 4] = _mm256_extractf128_ps(faces[j], 1);
         }
-    }
-    // x and y as one 8-byte pair, z on its own; the lanes beyond z are left alone.
-    static KERNEL_INLINE void AddPoint(float* target, Point n)
-    {
-        __m128i* xy = reinterpret_cast<__m128i*>(target);
-        _mm_storel_epi64(xy, _mm_castps_si128(_mm_add_ps(_mm_castsi128_ps(_mm_loadl_epi64(xy)), n)));
-        _mm_store_ss(target + 2, _mm_add_ss(_mm_load_ss(target + 2), _mm_movehl_ps(n, n)));
     }
 };
 

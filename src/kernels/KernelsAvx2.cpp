@@ -1,14 +1,15 @@
 // The _avx2 variants: eight lanes in 256-bit registers with fused multiply-adds, AVX2
 // cross-lane permutes and integer operations on 256-bit vectors. This unit alone is
 // built with -mavx2 -mfma and uses no inline function of another header besides the
-// intrinsics; its helpers are KERNEL_INLINE, so that every variant is one leaf routine.
+// intrinsics and the kernel templates instantiated with its own types; its helpers are
+// KERNEL_INLINE, so that every variant is one leaf routine.
 #include "kernels/KernelVariantDefinitions.h"
 
 #include <immintrin.h>
 
 namespace {
 
-struct Avx2
+struct Avx2 : KernelLoops::PointAdd<Avx2>
 {
     static constexpr int kLanes = 8;
     using Float = __m256;
@@ -223,7 +224,6 @@ struct Avx2
     }
 
     // (x, y, z, z) of each lane.
-    using Point = __m128;
     static KERNEL_INLINE void SplitNormals(const Normals& n, Point* points)
     {
         for (int j = 0; j < 4; ++j) {
@@ -231,13 +231,6 @@ struct Avx2
             points[2 * j] = _mm256_castps256_ps128(xyz);
             points[2 * j + 1] = _mm256_extractf128_ps(xyz, 1);
         }
-    }
-    // x and y as one 8-byte pair, z on its own; the lanes beyond z are left alone.
-    static KERNEL_INLINE void AddPoint(float* target, Point n)
-    {
-        __m128i* xy = reinterpret_cast<__m128i*>(target);
-        _mm_storel_epi64(xy, _mm_castps_si128(_mm_add_ps(_mm_castsi128_ps(_mm_loadl_epi64(xy)), n)));
-        _mm_store_ss(target + 2, _mm_add_ss(_mm_load_ss(target + 2), _mm_movehl_ps(n, n)));
     }
 };
 

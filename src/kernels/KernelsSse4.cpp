@@ -1,20 +1,17 @@
 // The _sse4 variants: four lanes in 128-bit registers, up to SSE4.1. This unit alone is
 // built with -msse4.1 and uses no inline function of another header besides the
-// intrinsics; its helpers are KERNEL_INLINE, so that every variant is one leaf routine.
+// intrinsics and the kernel templates instantiated with its own types; its helpers are
+// KERNEL_INLINE, so that every variant is one leaf routine.
 #include "kernels/KernelVariantDefinitions.h"
 
 #include <smmintrin.h>
 
 namespace {
 
-struct Sse4 : KernelLoops::LaneFaceNormals<Sse4>
+struct Sse4 : KernelLoops::LaneFaceNormals<Sse4>, KernelLoops::FourLaneFaceReads<Sse4>
 {
     static constexpr int kLanes = 4;
     using Float = __m128;
-    struct Triangles
-    {
-        const uint32_t* entries;
-    };
 
     static KERNEL_INLINE Float Zero() { return _mm_setzero_ps(); }
     static KERNEL_INLINE Float LoadFloats(const float* p) { return _mm_loadu_ps(p); }
@@ -66,64 +63,11 @@ struct Sse4 : KernelLoops::LaneFaceNormals<Sse4>
         _mm_storeu_ps(p + 8, _mm_blend_ps(_mm_blend_ps(z2103, x0321, 0x2), y1032, 0x4));
     }
 
-    static KERNEL_INLINE Triangles LoadTriangles(const uint32_t* entries) { return {entries}; }
-    // Reads nothing outside the positions named.
-    static KERNEL_INLINE bool NeedsCarefulReads(Triangles) { return false; }
-
     // (x, y, z, 0) of one position, reading its three floats only.
     static KERNEL_INLINE Float LoadPoint(const float* p)
     {
         const Float xy = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
         return _mm_insert_ps(xy, _mm_load_ss(p + 2), 0x20);
-    }
-
-    // The position of each lane as (x, y, z, 0).
-    struct Points
-    {
-        Float lanes[kLanes];
-    };
-
-    template <bool kCareful>
-    static KERNEL_INLINE Points LoadPoints(const float* positions, Triangles t, int corner, int active)
-    {
-        Points p;
-        for (int j = 0; j < kLanes; ++j)
-            p.lanes[j] = j < active ? LoadPoint(positions + 3 * static_cast<uint64_t>(t.entries[3 * j + corner]))
-                                    : _mm_setzero_ps();
-        return p;
-    }
-
-    // The differences are taken on the packed positions, then transposed into x, y, z.
-    static KERNEL_INLINE void Edge(const Points& to, const Points& from, Float& x, Float& y, Float& z)
-    {
-        Float d[kLanes];
-        for (int j = 0; j < kLanes; ++j)
-            d[j] = to.lanes[j] - from.lanes[j];
-        _MM_TRANSPOSE4_PS(d[0], d[1], d[2], d[3]);
-        x = d[0];
-        y = d[1];
-        z = d[2];
-    }
-
-    // (x, y, z, z) of each lane.
-    using Point = __m128;
-    static KERNEL_INLINE void SplitFaces(Float nx, Float ny, Float nz, Point* n)
-    {
-        const Float xy01 = _mm_unpacklo_ps(nx, ny); // x0 y0 x1 y1
-        const Float xy23 = _mm_unpackhi_ps(nx, ny);
-        const Float zz01 = _mm_unpacklo_ps(nz, nz);
-        const Float zz23 = _mm_unpackhi_ps(nz, nz);
-        n[0] = _mm_movelh_ps(xy01, zz01);
-        n[1] = _mm_movehl_ps(zz01, xy01);
-        n[2] = _mm_movelh_ps(xy23, zz23);
-        n[3] = _mm_movehl_ps(zz23, xy23);
-    }
-    // x and y as one 8-byte pair, z on its own; the lanes beyond z are left alone.
-    static KERNEL_INLINE void AddPoint(float* target, Point n)
-    {
-        __m128i* xy = reinterpret_cast<__m128i*>(target);
-        _mm_storel_epi64(xy, _mm_castps_si128(_mm_add_ps(_mm_castsi128_ps(_mm_loadl_epi64(xy)), n)));
-        _mm_store_ss(target + 2, _mm_add_ss(_mm_load_ss(target + 2), _mm_movehl_ps(n, n)));
     }
 };
 
