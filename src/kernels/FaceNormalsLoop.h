@@ -83,15 +83,25 @@ KERNEL_INLINE void ForEachBlock(const float* positions, const uint32_t* indices,
             e += kStep;
             continue;
         }
+        // Two blocks a round, so that the normals in hand and those being formed take
+        // turns in the same registers instead of being copied from one to the other.
         auto normals = V::template FaceNormals<false>(positions, triangles, kLanes);
-        int64_t ready = e;
-        for (e += kStep; e < fullEnd && !V::NeedsCarefulReads(triangles = V::LoadTriangles(indices + e)); e += kStep) {
+        for (;;) {
+            e += kStep;
+            if (e >= fullEnd || V::NeedsCarefulReads(triangles = V::LoadTriangles(indices + e))) {
+                use(e - kStep, normals, kLanes);
+                break;
+            }
             const auto next = V::template FaceNormals<false>(positions, triangles, kLanes);
-            use(ready, normals, kLanes);
-            normals = next;
-            ready = e;
+            use(e - kStep, normals, kLanes);
+            e += kStep;
+            if (e >= fullEnd || V::NeedsCarefulReads(triangles = V::LoadTriangles(indices + e))) {
+                use(e - kStep, next, kLanes);
+                break;
+            }
+            normals = V::template FaceNormals<false>(positions, triangles, kLanes);
+            use(e - kStep, next, kLanes);
         }
-        use(ready, normals, kLanes);
     }
 
     const int rest = faceCount > 0 ? faceCount % kLanes : 0;

@@ -78,7 +78,7 @@ struct Avx2 : KernelLoops::PointAdd<Avx2>
     // reads: when an entry is 0, whose 16-byte load would start before the positions,
     // or above 2^30, three times which may not fit the 32 bits that the other blocks
     // scale in. One less than each entry, ORed together, then has one of its top two
-    // bits set.
+    // bits set; shifting them down tests them with no mask, which would take a load.
     struct Triangles
     {
         const uint32_t* entries;
@@ -93,7 +93,8 @@ struct Avx2 : KernelLoops::PointAdd<Avx2>
             below[k] =
                 _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(entries + 8 * k)), minusOne);
         const __m256i any = _mm256_or_si256(_mm256_or_si256(below[0], below[1]), below[2]);
-        return {entries, !_mm256_testz_si256(any, _mm256_set1_epi32(static_cast<int>(0xC0000000u)))};
+        const __m256i top = _mm256_srli_epi32(any, 30);
+        return {entries, !_mm256_testz_si256(top, top)};
     }
 
     static KERNEL_INLINE bool NeedsCarefulReads(const Triangles& t) { return t.needsCarefulReads; }
