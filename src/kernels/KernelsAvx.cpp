@@ -16,7 +16,12 @@ struct Avx : KernelLoops::LaneFaceNormals<Avx>, KernelLoops::NamedPositionReads<
     static KERNEL_INLINE Float Zero() { return _mm256_setzero_ps(); }
     static KERNEL_INLINE Float LoadFloats(const float* p) { return _mm256_loadu_ps(p); }
     static KERNEL_INLINE void StoreFloats(float* p, Float v) { _mm256_storeu_ps(p, v); }
-    static KERNEL_INLINE Float Broadcast(float f) { return _mm256_set1_ps(f); }
+    // Both halves the half that holds lane j, then lane j of each.
+    template <int j>
+    static KERNEL_INLINE Float LaneWeight(Float w)
+    {
+        return _mm256_permute_ps(_mm256_permute2f128_ps(w, w, j < 4 ? 0x00 : 0x11), 0x55 * (j % 4));
+    }
     static KERNEL_INLINE Float Sqrt(Float v) { return _mm256_sqrt_ps(v); }
     static KERNEL_INLINE Float PositiveLanes(Float v) { return _mm256_cmp_ps(_mm256_setzero_ps(), v, _CMP_LT_OQ); }
     static KERNEL_INLINE int MaskBits(Float mask) { return _mm256_movemask_ps(mask); }

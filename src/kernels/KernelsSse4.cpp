@@ -16,7 +16,11 @@ struct Sse4 : KernelLoops::LaneFaceNormals<Sse4>, KernelLoops::FourLaneFaceReads
     static KERNEL_INLINE Float Zero() { return _mm_setzero_ps(); }
     static KERNEL_INLINE Float LoadFloats(const float* p) { return _mm_loadu_ps(p); }
     static KERNEL_INLINE void StoreFloats(float* p, Float v) { _mm_storeu_ps(p, v); }
-    static KERNEL_INLINE Float Broadcast(float f) { return _mm_set1_ps(f); }
+    template <int j>
+    static KERNEL_INLINE Float LaneWeight(Float w)
+    {
+        return _mm_shuffle_ps(w, w, 0x55 * j);
+    }
     static KERNEL_INLINE Float Sqrt(Float v) { return _mm_sqrt_ps(v); }
     static KERNEL_INLINE Float PositiveLanes(Float v) { return _mm_cmpgt_ps(v, _mm_setzero_ps()); }
     static KERNEL_INLINE int MaskBits(Float mask) { return _mm_movemask_ps(mask); }

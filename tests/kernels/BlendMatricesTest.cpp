@@ -128,9 +128,9 @@ TEST_P(BlendMatricesTest, WeightedSumForAnyCount)
     EXPECT_EQ(total, expectedTotal);
 }
 
-// Counts from below zero to beyond two blocks with repeated indices: the lanes, their
-// rounding and the reduction tree of the instruction set, bit for bit; nothing at or
-// after `count` in the lists is read.
+// Counts from below zero to beyond two blocks, and lists of some thousands of pairs,
+// with repeated indices: the lanes, their rounding and the reduction tree of the
+// instruction set, bit for bit; nothing at or after `count` in the lists is read.
 TEST_P(BlendMatricesTest, MatchesLaneReferenceForEveryCount)
 {
     const int matrixCount = 5;
@@ -138,7 +138,12 @@ TEST_P(BlendMatricesTest, MatchesLaneReferenceForEveryCount)
     std::vector<Matrix> matrices(matrixCount);
     for (int n = 0; n < matrixCount; ++n)
         std::copy(values.begin() + 16 * n, values.begin() + 16 * (n + 1), matrices[n].begin());
-    for (int count = -1; count <= 2 * Isa().lanes + 5; ++count) {
+    std::vector<int> counts;
+    for (int count = -1; count <= 2 * Isa().lanes + 5; ++count)
+        counts.push_back(count);
+    for (int count : {1023, 1024, 1029, 2048, 4099})
+        counts.push_back(count);
+    for (int count : counts) {
         SCOPED_TRACE(testing::Message() << "count " << count);
         const size_t n = std::max(count, 0);
         const std::vector<uint32_t> randomIndices = RandomIndices(n, matrixCount, 500 + count);
