@@ -1,3 +1,4 @@
+#include "common/AllocationFault.h"
 #include "common/TempDrive.h"
 
 #include "foundation/FileAccess.h"
@@ -9,70 +10,7 @@
 
 #include "win32/RegistryStore.h"
 
-#include <cstdlib>
 #include <functional>
-#include <new>
-
-// Replaceable allocation functions of this program that fail on request: while armed,
-// the allocation after the given number of others throws std::bad_alloc, and so does
-// every later one until the test disarms them (memory stays exhausted).
-namespace {
-thread_local long t_nAllocationsLeft = -1; // -1: never fail
-thread_local bool t_bFailed = false;
-} // namespace
-
-void* operator new(std::size_t nSize)
-{
-    if (t_nAllocationsLeft == 0) {
-        t_bFailed = true;
-        throw std::bad_alloc();
-    }
-    if (t_nAllocationsLeft > 0)
-        --t_nAllocationsLeft;
-    if (void* p = std::malloc(nSize ? nSize : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t nSize)
-{
-    return ::operator new(nSize);
-}
-void* operator new(std::size_t nSize, const std::nothrow_t&) noexcept
-{
-    try {
-        return ::operator new(nSize);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t nSize, const std::nothrow_t&) noexcept
-{
-    return ::operator new(nSize, std::nothrow);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -81,18 +19,17 @@ namespace {
 // arguments, then calls the arming function just before the call under test.
 void EveryAllocationFails(const std::function<void(const std::function<void()>&)>& fnOperation)
 {
-    for (long n = 0; n < 100000; ++n) {
-        long nArmed = n;
-        t_bFailed = false;
+    for (int n = 0; n < 100000; ++n) {
+        const int nArmed = n;
         bool bThrew = false;
         try {
-            fnOperation([nArmed] { t_nAllocationsLeft = nArmed; });
+            fnOperation([nArmed] { allocation_fault::Arm(nArmed, allocation_fault::Failing::EveryCallFromThen); });
         } catch (...) {
             bThrew = true;
         }
-        t_nAllocationsLeft = -1;
+        allocation_fault::Disarm();
         EXPECT_FALSE(bThrew) << "an exception left the operation when allocation " << n << " failed";
-        if (!t_bFailed || bThrew)
+        if (!allocation_fault::Fired() || bThrew)
             return;
     }
     ADD_FAILURE() << "the operation never finished without a failed allocation";
@@ -261,7 +198,7 @@ TEST_F(OutOfMemoryTest, FileAccessAnswersInsteadOfThrowing)
              std::wstring n = SE_TAKE_OWNERSHIP_NAME;
              arm();
              (void)kAccess.EnablePrivilege(hToken, std::move(n), false, SE_PRIVILEGE_ENABLED);
-             t_nAllocationsLeft = -1;
+             allocation_fault::Disarm();
              CloseHandle(hToken);
          }},
     });

@@ -1,6 +1,6 @@
 #include "framework/fixtures/GeometryTestObjects.h"
 #include "framework/fixtures/MemoryObjectStream.h"
-#include "framework/memory/ThrowingNewFault.h"
+#include "common/AllocationFault.h"
 
 #include "foundation/ScopeExit.h"
 #include "framework/TriMesh.h"
@@ -27,10 +27,10 @@ void ExpectOutOfMemoryReported(const std::function<Operation()>& fnPrepare)
         KT::Result r = KTS_OK;
         const Operation fnOperation = fnPrepare();
         {
-            CScopeExit kDisarm(throwing_new_fault::Disarm);
-            throwing_new_fault::Arm(nCall);
+            CScopeExit kDisarm(allocation_fault::Disarm);
+            allocation_fault::Arm(nCall, allocation_fault::Failing::OneThrowingCall);
             EXPECT_NO_THROW(r = fnOperation());
-            bFired = throwing_new_fault::Fired();
+            bFired = allocation_fault::Fired();
         }
         EXPECT_EQ(bFired ? KTE_OUTOFMEMORY : KTS_OK, KTOK(r) ? KTS_OK : r);
     }

@@ -2,7 +2,7 @@
 #include "framework/SaveNerithSettings.h"
 #include "framework/fixtures/FrameworkSettingsTest.h"
 #include "framework/fixtures/MapSettingReader.h"
-#include "framework/memory/ThrowingNewFault.h"
+#include "common/AllocationFault.h"
 
 #include "foundation/ScopeExit.h"
 
@@ -22,13 +22,13 @@ TEST_F(FrameworkSettingsTest, LoadDoesNotThrowWhenMemoryRunsOut)
         CMapSettingReader kReader;
         kReader.m_kValues[{L"Nerith", L"PrintUpdateOrder"}] = L"1";
         {
-            CScopeExit kDisarm(throwing_new_fault::Disarm);
-            throwing_new_fault::Arm(nCall);
+            CScopeExit kDisarm(allocation_fault::Disarm);
+            allocation_fault::Arm(nCall, allocation_fault::Failing::OneThrowingCall);
             EXPECT_NO_THROW(kSave.Load(kReader));
-            bFired = throwing_new_fault::Fired();
-            throwing_new_fault::Arm(nCall);
+            bFired = allocation_fault::Fired();
+            allocation_fault::Arm(nCall, allocation_fault::Failing::OneThrowingCall);
             EXPECT_NO_THROW(kInternal.Load(kReader));
-            bFired = bFired || throwing_new_fault::Fired();
+            bFired = bFired || allocation_fault::Fired();
         }
     }
     EXPECT_FALSE(bFired);

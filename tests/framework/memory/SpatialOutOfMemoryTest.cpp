@@ -1,5 +1,5 @@
 #include "framework/fixtures/SpatialTestObjects.h"
-#include "framework/memory/ThrowingNewFault.h"
+#include "common/AllocationFault.h"
 
 #include "foundation/ScopeExit.h"
 
@@ -19,10 +19,10 @@ TEST(Spatial, CopyToReportsAFailedAllocation)
         KT::ReplacedList kReplaced;
         KT::Result r = KTS_OK;
         {
-            CScopeExit kDisarm(throwing_new_fault::Disarm);
-            throwing_new_fault::Arm(nCall);
+            CScopeExit kDisarm(allocation_fault::Disarm);
+            allocation_fault::Arm(nCall, allocation_fault::Failing::OneThrowingCall);
             EXPECT_NO_THROW(r = kSource.CopyTo(&kTarget, kReplaced, nullptr));
-            bFired = throwing_new_fault::Fired();
+            bFired = allocation_fault::Fired();
         }
         EXPECT_EQ(r, bFired ? KTE_OUTOFMEMORY : KTS_OK);
     }
