@@ -1,11 +1,13 @@
 #include "FuzzDrive.h"
 
+#include "win32/FileApi.h"
 #include "win32/PathMapper.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace fuzz {
 
@@ -52,6 +54,14 @@ std::string ReadDriveFile(const std::wstring& strPath)
 {
     std::ifstream kFile(win32::MapPath(strPath), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(kFile)), std::istreambuf_iterator<char>());
+}
+
+std::wstring FullPath(const std::wstring& strPath)
+{
+    std::vector<wchar_t> kBuffer(strPath.size() + MAX_PATH);
+    const DWORD nLength =
+        GetFullPathNameW(strPath.c_str(), static_cast<DWORD>(kBuffer.size()), kBuffer.data(), nullptr);
+    return nLength > 0 && nLength < kBuffer.size() ? std::wstring(kBuffer.data(), nLength) : std::wstring();
 }
 
 } // namespace fuzz

@@ -20,4 +20,8 @@ void WriteDriveFile(const std::wstring& strPath, const std::string& strText);
 // The file's bytes, empty when it cannot be read.
 std::string ReadDriveFile(const std::wstring& strPath);
 
+// The Windows path made absolute and normalised as the platform layer does it; empty
+// when it cannot be.
+std::wstring FullPath(const std::wstring& strPath);
+
 } // namespace fuzz

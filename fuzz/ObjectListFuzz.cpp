@@ -9,13 +9,10 @@
 #include "export/GozHandOff.h"
 #include "host/StandinHost.h"
 
-#include "win32/FileApi.h"
-
 #include <QString>
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -25,18 +22,10 @@ const wchar_t kApplicationFolder[] = L"C:\\Users\\Public\\Pixologic\\GoZApps\\Fi
 // destructors would.
 standin::CStandinHost* g_pHost = nullptr;
 
-std::wstring FullPath(const std::wstring& strPath)
-{
-    std::vector<wchar_t> kBuffer(strPath.size() + MAX_PATH);
-    const DWORD nLength =
-        GetFullPathNameW(strPath.c_str(), static_cast<DWORD>(kBuffer.size()), kBuffer.data(), nullptr);
-    return nLength > 0 && nLength < kBuffer.size() ? std::wstring(kBuffer.data(), nLength) : std::wstring();
-}
-
 // Every line's value (the text after its first '='), resolved in the folder.
 void CheckResolution(const std::string& strInfo)
 {
-    const std::wstring strFolder = FullPath(kApplicationFolder);
+    const std::wstring strFolder = fuzz::FullPath(kApplicationFolder);
     size_t nStart = 0;
     while (nStart < strInfo.size()) {
         size_t nEnd = strInfo.find('\n', nStart);
@@ -53,7 +42,7 @@ void CheckResolution(const std::string& strInfo)
         if (!KTOK(ResolveInApplicationFolder(kApplicationFolder, strValue, strPath)))
             continue;
         // The folder itself ("." or "a\\..") counts as inside.
-        const std::wstring strFull = FullPath(strPath) + L"\\";
+        const std::wstring strFull = fuzz::FullPath(strPath) + L"\\";
         if (strFull.size() > 1 && strFull.compare(0, strFolder.size(), strFolder) != 0)
             std::abort();
     }

@@ -12,12 +12,9 @@
 
 #include "host/StandinHost.h"
 
-#include "win32/FileApi.h"
-
 #include <QString>
 
 #include <cstdlib>
-#include <vector>
 
 namespace {
 
@@ -34,20 +31,12 @@ const wchar_t* const kProjectFolders[] = {
 // destructors would.
 standin::CStandinHost* g_pHost = nullptr;
 
-std::wstring FullPath(const std::wstring& strPath)
-{
-    std::vector<wchar_t> kBuffer(strPath.size() + MAX_PATH);
-    const DWORD nLength =
-        GetFullPathNameW(strPath.c_str(), static_cast<DWORD>(kBuffer.size()), kBuffer.data(), nullptr);
-    return nLength > 0 && nLength < kBuffer.size() ? std::wstring(kBuffer.data(), nLength) : std::wstring();
-}
-
 // Whether the name, with "." and ".." resolved, names the project folder (when
 // bFolderToo) or something below it.
 bool LiesInProjectFolder(const std::wstring& strName, bool bFolderToo)
 {
-    const std::wstring strFolder = CanonicalReturnedName(FullPath(kProjectFolders[0]));
-    const std::wstring strFull = CanonicalReturnedName(FullPath(strName));
+    const std::wstring strFolder = CanonicalReturnedName(fuzz::FullPath(kProjectFolders[0]));
+    const std::wstring strFull = CanonicalReturnedName(fuzz::FullPath(strName));
     if (bFolderToo && strFull + L"\\" == strFolder)
         return true;
     return strFull.size() > strFolder.size() && strFull.compare(0, strFolder.size(), strFolder) == 0;
